@@ -1,0 +1,29 @@
+#pragma once
+// The XML document service over libxml2, with no network access, no external entities and no
+// DTD loading. A document that declares Shift_JIS is read as code page 932, the table Japanese
+// servers really use, so characters like 〜 and ① come back as they were sent.
+#include <libxml/tree.h>
+
+#include "feeds/XmlDocument.h"
+
+class LibxmlDocument final : public XmlDocument {
+ public:
+  LibxmlDocument() = default;
+  ~LibxmlDocument() override;
+  LibxmlDocument(const LibxmlDocument&) = delete;
+  LibxmlDocument& operator=(const LibxmlDocument&) = delete;
+
+  bool Load(std::string_view bytes) override;
+  std::vector<XmlNode> ElementsByTagName(std::string_view name) const override;
+  std::vector<XmlNode> ElementsByTagName(XmlNode element, std::string_view name) const override;
+  std::string Text(XmlNode node) const override;
+  std::optional<std::string> Attribute(XmlNode element, std::string_view name) const override;
+
+ private:
+  xmlDocPtr doc_ = nullptr;
+};
+
+class LibxmlDocumentFactory final : public XmlDocumentFactory {
+ public:
+  std::unique_ptr<XmlDocument> Create() const override;
+};

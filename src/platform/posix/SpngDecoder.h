@@ -1,0 +1,8 @@
+#pragma once
+// The PNG service over libspng: every PNG to straight-alpha BGRA.
+#include "skin/PngDecoder.h"
+
+class SpngDecoder final : public PngDecoder {
+ public:
+  bool Decode(std::span<const std::uint8_t> png, DecodedImage& out) const override;
+};

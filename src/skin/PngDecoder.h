@@ -1,0 +1,19 @@
+#pragma once
+// The PNG service: bytes to a straight-alpha BGRA image (palette and tRNS expanded; an image
+// without transparency gets alpha 255).
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgra;  // width * height * 4 bytes, straight alpha
+};
+
+class PngDecoder {
+ public:
+  virtual ~PngDecoder() = default;
+  // False when the bytes are not a PNG it can decode; `out` is then left empty.
+  virtual bool Decode(std::span<const std::uint8_t> png, DecodedImage& out) const = 0;
+};
