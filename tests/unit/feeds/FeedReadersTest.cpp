@@ -72,7 +72,7 @@ TEST_F(FeedReaders, NewsReaderKeepsDocumentOrderAndConvertsToCodePage932) {
   EXPECT_EQ(items[1]->title, Sjis("夏祭り & 花火"));
   EXPECT_EQ(items[1]->category, literals::kPrintTypeEvent);
   // Omega exists in code page 932; the emoji does not and becomes "?".
-  EXPECT_EQ(items[2]->title, "\x83\xb6 and ?");
+  EXPECT_EQ(items[2]->title, "\x83\xb6 and ? \"quoted\" \\ tab\t.");
   EXPECT_EQ(items[2]->category, literals::kPrintTypeNotice);
 }
 
