@@ -205,6 +205,18 @@ TEST(RemoveTitlePrefix, RemovesEveryOccurrenceLeftToRight) {
   }
 }
 
+TEST_F(FeedReaders, EntitiesNeverReachOutsideTheDocument) {
+  CNewsRssReader reader(http_, xml_, codepage_);
+  // An external entity is neither loaded nor fatal: the item reads without it.
+  ASSERT_TRUE(reader.Fetch(server_.Url("/feeds/external-entity.xml"))) << reader.LastError();
+  ASSERT_EQ(reader.Items().size(), 1u);
+  EXPECT_EQ(reader.Items()[0]->title, "before  after");
+  EXPECT_EQ(reader.Items()[0]->category, literals::kPrintTypeNotice);
+  // Entities that would expand to gigabytes make the document unreadable instead.
+  EXPECT_FALSE(reader.Fetch(server_.Url("/feeds/entity-expansion.xml")));
+  EXPECT_TRUE(reader.Items().empty());
+}
+
 TEST_F(FeedReaders, BlogReaderTakesTitlesUnchangedAndNoCategory) {
   CBlogRssReader reader(http_, xml_, codepage_, server_.Url("/feeds/blog.xml"));
   ASSERT_TRUE(reader.Fetch()) << reader.LastError();
