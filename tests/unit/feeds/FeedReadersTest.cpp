@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ class FeedReaders : public ::testing::Test {
             return sink.write(chunk.data(), chunk.size());
           });
     });
+    server_.Routes().Get(
+        "/tagged", [this](const httplib::Request& request, httplib::Response& response) {
+          if (request.get_header_value("If-None-Match") == "\"feed-1\"") {
+            ++notModified_;
+            response.status = 304;
+            return;
+          }
+          response.set_header("ETag", "\"feed-1\"");
+          response.set_content(ReadFixture("news-utf8.xml"), "application/rss+xml");
+        });
     server_.Start();
     HttpLimits limits;
     limits.totalTimeoutMs = 400;
@@ -53,6 +64,7 @@ class FeedReaders : public ::testing::Test {
   std::string Sjis(const char* utf8) const { return codepage_.FromUtf8(utf8); }
 
   LoopbackServer server_;
+  std::atomic<int> notModified_ = 0;
   CurlHttpClient http_;
   LibxmlDocumentFactory xml_;
   IconvCodepage codepage_;
@@ -140,6 +152,16 @@ TEST_F(FeedReaders, FollowsARedirect) {
   CNewsRssReader reader(http_, xml_, codepage_);
   ASSERT_TRUE(reader.Fetch(server_.Url("/moved"))) << reader.LastError();
   EXPECT_EQ(reader.Items().size(), 3u);
+}
+
+TEST_F(FeedReaders, UnchangedFeedAnswered304ReadsTheSameItemsAgain) {
+  CNewsRssReader reader(http_, xml_, codepage_);
+  ASSERT_TRUE(reader.Fetch(server_.Url("/tagged"))) << reader.LastError();
+  const std::string firstTitle = reader.Items().at(0)->title;
+  ASSERT_TRUE(reader.Fetch(server_.Url("/tagged"))) << reader.LastError();
+  EXPECT_EQ(notModified_, 1);
+  ASSERT_EQ(reader.Items().size(), 3u);
+  EXPECT_EQ(reader.Items()[0]->title, firstTitle);
 }
 
 TEST_F(FeedReaders, ReadsTheFirstElementOfEachNameAndKeepsIncompleteItems) {
