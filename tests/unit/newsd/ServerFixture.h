@@ -1,0 +1,31 @@
+#pragma once
+// A news server on an ephemeral loopback port with a private database, and a client for it.
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "newsd/NewsServer.h"
+#include "platform/posix/IconvCodepage.h"
+
+class ServerFixture {
+ protected:
+  explicit ServerFixture(
+      NewsServerOptions::Encoding encoding = NewsServerOptions::Encoding::kUtf8) {
+    NewsServerOptions options;
+    options.encoding = encoding;
+    options.log = [this](const std::string& message) { log.push_back(message); };
+    server = std::make_unique<NewsServer>(codepage, ":memory:", options);
+  }
+
+  void Start() {
+    server->Start("127.0.0.1", 0);
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
+  }
+
+  IconvCodepage codepage;
+  std::vector<std::string> log;
+  std::unique_ptr<NewsServer> server;
+  std::unique_ptr<httplib::Client> client;
+};
