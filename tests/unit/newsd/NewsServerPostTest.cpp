@@ -2,6 +2,11 @@
 // refused whole.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include "unit/newsd/ServerFixture.h"
@@ -45,6 +50,41 @@ TEST_F(AnswerPost, StoresTheDecodedQuestionAndAnswerWithTimeAndSender) {
   EXPECT_EQ(answers[1].question, "質問+?");
   EXPECT_EQ(answers[1].answer, "");
   EXPECT_TRUE(log.empty());
+}
+
+// Sends `request` over a plain socket and returns the whole response: the answer post is
+// HTTP/1.0, which the test's HTTP client cannot speak.
+std::string Exchange(int port, const std::string& request) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  EXPECT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string response;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+    char buffer[1024];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) response.append(buffer, n);
+  }
+  close(fd);
+  return response;
+}
+
+TEST_F(AnswerPost, TakesTheRequestExactlyAsTheMascotSendsIt) {
+  // The mascot's request: HTTP/1.0, its own spelling of the header, and a body without a line end.
+  const std::string body = "mode=write&question=%8E%BF%96%E2&answer=ab%0D%3CNewLine%3Ecd";
+  const std::string response =
+      Exchange(server->Port(),
+               "POST /mobbit/02/widjet/rss.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+               "User-Agent: RssMobbit\r\nContent-Length: " +
+                   std::to_string(body.size()) +
+                   "\r\nContent-type: application/x-www-form-urlencoded\r\n\r\n" + body);
+  EXPECT_EQ(response.rfind("HTTP/1.1 200", 0), 0u) << response;
+  const auto answers = server->Answers();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].question, "質問");
+  EXPECT_EQ(answers[0].answer, "ab\r<NewLine>cd");
 }
 
 TEST_F(AnswerPost, RefusesMalformedPostsAndStoresNothing) {

@@ -3,11 +3,16 @@
 #include <httplib.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "newsd/NewsServer.h"
 #include "platform/posix/IconvCodepage.h"
+
+inline void PrintTo(NewsServerOptions::Encoding encoding, std::ostream* os) {
+  *os << (encoding == NewsServerOptions::Encoding::kUtf8 ? "utf8" : "sjis");
+}
 
 class ServerFixture {
  protected:
