@@ -49,7 +49,7 @@ TEST_F(AnswerPost, StoresTheDecodedQuestionAndAnswerWithTimeAndSender) {
   EXPECT_LE(answers[0].received, Now());
   EXPECT_EQ(answers[1].question, "質問+?");
   EXPECT_EQ(answers[1].answer, "");
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(LogSize(), 0u);
 }
 
 // Sends `request` over a plain socket and returns the whole response: the answer post is
@@ -112,7 +112,7 @@ TEST_F(AnswerPost, RefusesMalformedPostsAndStoresNothing) {
     EXPECT_EQ(Post(c.body), 400) << c.why;
   }
   EXPECT_TRUE(server->Answers().empty());
-  EXPECT_EQ(log.size(), std::size(cases)) << "each refusal is reported";
+  EXPECT_EQ(LogSize(), std::size(cases)) << "each refusal is reported";
 }
 
 TEST_F(AnswerPost, RefusesAnOversizedBody) {
@@ -122,7 +122,9 @@ TEST_F(AnswerPost, RefusesAnOversizedBody) {
 }
 
 TEST_F(AnswerPost, GoesOnlyToTheScript) {
-  EXPECT_EQ(client->Post("/mobbit/blog.rss", "mode=write&question=q&answer=a", kForm)->status, 404);
+  auto response = client->Post("/mobbit/blog.rss", "mode=write&question=q&answer=a", kForm);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 404);
   EXPECT_TRUE(server->Answers().empty());
 }
 

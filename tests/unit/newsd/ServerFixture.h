@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,8 +21,17 @@ class ServerFixture {
       NewsServerOptions::Encoding encoding = NewsServerOptions::Encoding::kUtf8) {
     NewsServerOptions options;
     options.encoding = encoding;
-    options.log = [this](const std::string& message) { log.push_back(message); };
+    // Called from the server's threads.
+    options.log = [this](const std::string& message) {
+      std::lock_guard lock(logMutex);
+      log.push_back(message);
+    };
     server = std::make_unique<NewsServer>(codepage, ":memory:", options);
+  }
+
+  std::size_t LogSize() {
+    std::lock_guard lock(logMutex);
+    return log.size();
   }
 
   void Start() {
@@ -30,6 +40,7 @@ class ServerFixture {
   }
 
   IconvCodepage codepage;
+  std::mutex logMutex;
   std::vector<std::string> log;
   std::unique_ptr<NewsServer> server;
   std::unique_ptr<httplib::Client> client;
