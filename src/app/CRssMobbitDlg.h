@@ -4,6 +4,7 @@
 // start and exit.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppServices.h"
@@ -28,6 +29,9 @@
 struct MascotOptions {
   FeedUrls urls = FeedUrls::Defaults();
   std::filesystem::path settingsPath = SettingsFile::kFileName;
+  // Seconds to the first feed check and between checks; the program's own schedule when unset.
+  std::optional<std::int64_t> firstCheckAfter;
+  std::optional<std::int64_t> checkInterval;
 };
 
 class CRssMobbitDlg : public LayeredDialog {
@@ -55,6 +59,8 @@ class CRssMobbitDlg : public LayeredDialog {
   int WindowWidth() const { return windowWidth_; }
   int WindowHeight() const { return windowHeight_; }
   Window* Balloon() const { return balloon_.get(); }
+  // The kind of the open balloon (BALLOON, ANSWERBALLOON or SLEEPBALLOON), -1 when none is open.
+  int BalloonKind() const { return balloon_ ? balloonKind_ : -1; }
   bool IsDragging() const { return behaviour_->IsDragging(); }
 
   static Menu MascotMenu();
@@ -107,6 +113,7 @@ class CRssMobbitDlg : public LayeredDialog {
   std::unique_ptr<MascotBehaviour> behaviour_;
 
   std::unique_ptr<Window> balloon_;
+  int balloonKind_ = -1;
   Window* thankYou_ = nullptr;
   WindowHandle thankYouHandle_;
 

@@ -42,7 +42,7 @@ bool MascotBehaviour::OnTick() {
 
   const std::int64_t now = clock_.SecondsSince1970();
   if (skin_.CurrentType() == WAIT) {
-    if (now - lastCheckTime_ > kCheckInterval) {
+    if (now - lastCheckTime_ > checkInterval_) {
       CheckFeeds();
       lastCheckTime_ = now;
     } else {
@@ -154,6 +154,11 @@ int MascotBehaviour::OnBalloonEvent(int code) {
       throw std::runtime_error(std::string(literals::kUnknownBalloonEvent));
   }
   return 0;
+}
+
+void MascotBehaviour::SetCheckSchedule(std::int64_t firstAfter, std::int64_t interval) {
+  checkInterval_ = interval;
+  lastCheckTime_ = clock_.SecondsSince1970() - interval + firstAfter;
 }
 
 void MascotBehaviour::OnHide() {
