@@ -105,8 +105,7 @@ std::string LibxmlDocument::Text(XmlNode node) const {
   return text.substr(begin, end - begin);
 }
 
-std::optional<std::string> LibxmlDocument::Attribute(XmlNode element,
-                                                     std::string_view name) const {
+std::optional<std::string> LibxmlDocument::Attribute(XmlNode element, std::string_view name) const {
   if (!element) return std::nullopt;
   auto* node = const_cast<xmlNode*>(static_cast<const xmlNode*>(element.handle));
   std::string key(name);
