@@ -10,7 +10,8 @@
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
 #include "app/BalloonFactory.h"
-#include "app/BoundFeedReader.h"
+#include "behaviour/NewsReaderFeed.h"
+#include "behaviour/OwnUrlReaderFeed.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsWindow.h"
 #include "behaviour/BalloonHost.h"
@@ -101,10 +102,10 @@ class CRssMobbitDlg : public LayeredDialog {
   CNewsRssReader questionReader_;
   CBlogRssReader blogReader_;
   CTwitterRssReader timelineReader_;
-  BoundNewsReader boundNews_;
-  BoundNewsReader boundQuestions_;
-  BoundFeedReader<CBlogRssReader> boundBlog_;
-  BoundFeedReader<CTwitterRssReader> boundTimeline_;
+  NewsReaderFeed boundNews_;
+  NewsReaderFeed boundQuestions_;
+  OwnUrlReaderFeed<CBlogRssReader> boundBlog_;
+  OwnUrlReaderFeed<CTwitterRssReader> boundTimeline_;
   PlatformRandom random_;
   std::unique_ptr<TracedSkin> tracedSkin_;
   std::unique_ptr<WindowSide> windowSide_;
