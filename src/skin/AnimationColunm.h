@@ -1,10 +1,12 @@
 #pragma once
-// One PNG resource decoded to a premultiplied bitmap, with a display time: a skin frame or a
+// One PNG resource decoded to premultiplied pixels, with a display time: a skin frame or a
 // window's single picture. A missing or undecodable resource gives an empty image that draws
 // nothing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "skin/Bitmap.h"
 #include "skin/IDrawAble.h"
@@ -19,9 +21,14 @@ class AnimationColunm : public IDrawAble {
 
   void Draw(Bitmap& target, const Rect& rect) override;
 
-  const Bitmap& Image() const { return image_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
   int Duration() const { return duration_; }
   const std::string& Name() const { return name_; }
+  // The image as a 32-bit premultiplied bitmap (palette images are kept as indices and a
+  // premultiplied palette, which gives the same pixels at a quarter of the memory).
+  Bitmap Expanded() const;
 
   // Straight alpha to premultiplied, in place: colour c with alpha a < 255 becomes
   // (c * a + 128) >> 8; opaque pixels are left as they are.
@@ -30,7 +37,11 @@ class AnimationColunm : public IDrawAble {
   static void Blend(const Bitmap& source, Bitmap& target, const Rect& rect);
 
  private:
-  Bitmap image_;
+  int width_ = 0;
+  int height_ = 0;
+  Bitmap bgra_;                        // for images decoded to 32 bits
+  std::vector<std::uint8_t> indices_;  // for palette images: one index a pixel
+  std::array<std::uint8_t, 1024> palette_{};
   int duration_;
   std::string name_;
 };

@@ -28,13 +28,14 @@ enum AnimationType : int {
 };
 
 inline constexpr std::array<std::string_view, 20> kAnimationTypeNames = {
-    "WAIT",    "PRINT",        "MOVE",          "RELEAS",  "SLEEP",    "SLEEPING", "WAKE",
-    "RANDAM",  "BALLOON",      "SLEEPBALLOON",  "SLEEPBALLOON2",       "FORWARD",  "BACK",
-    "PRINTEND", "QUESTION",    "ANSWERBALLOON", "REVERENCE", "SWAGGERING", "ERASEBALLOON",
-    "REVERENCEEND"};
+    "WAIT",          "PRINT",     "MOVE",       "RELEAS",       "SLEEP",
+    "SLEEPING",      "WAKE",      "RANDAM",     "BALLOON",      "SLEEPBALLOON",
+    "SLEEPBALLOON2", "FORWARD",   "BACK",       "PRINTEND",     "QUESTION",
+    "ANSWERBALLOON", "REVERENCE", "SWAGGERING", "ERASEBALLOON", "REVERENCEEND"};
 
 // The type's name as the XML spells it, or "" for a number outside the table.
 inline std::string_view AnimationTypeName(int type) {
-  return type >= 0 && type < static_cast<int>(kAnimationTypeNames.size()) ? kAnimationTypeNames[type]
-                                                                          : std::string_view();
+  return type >= 0 && type < static_cast<int>(kAnimationTypeNames.size())
+             ? kAnimationTypeNames[type]
+             : std::string_view();
 }

@@ -2,6 +2,7 @@
 // A 32-bit bitmap with premultiplied alpha, bytes blue, green, red, alpha, rows top to bottom
 // without padding. What layered windows show and what every IDrawAble draws into.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Bitmap {
@@ -10,6 +11,10 @@ class Bitmap {
   // Fully transparent (all zero) pixels.
   Bitmap(int width, int height)
       : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height * 4, 0) {}
+
+  // Takes pixels already in the bitmap's layout (width * height * 4 bytes).
+  Bitmap(int width, int height, std::vector<std::uint8_t> pixels)
+      : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }

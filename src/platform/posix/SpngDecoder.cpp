@@ -26,15 +26,39 @@ bool SpngDecoder::Decode(std::span<const std::uint8_t> png, DecodedImage& out) c
   if (spng_set_png_buffer(ctx.get(), png.data(), png.size()) != 0) return false;
   spng_ihdr ihdr{};
   if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return false;
-  std::size_t size = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return false;
-  std::vector<std::uint8_t> pixels(size);
-  if (spng_decode_image(ctx.get(), pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
-    return false;
+  const std::size_t pixelCount = static_cast<std::size_t>(ihdr.width) * ihdr.height;
+  if (ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8) {
+    // Palette frames are most of what we decode: keep the indices as stored.
+    std::size_t size = 0;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_PNG, &size) != 0 || size != pixelCount) {
+      return false;
+    }
+    std::vector<std::uint8_t> indices(size);
+    if (spng_decode_image(ctx.get(), indices.data(), size, SPNG_FMT_PNG, 0) != 0) return false;
+    spng_plte plte{};
+    if (spng_get_plte(ctx.get(), &plte) != 0) return false;
+    spng_trns trns{};
+    const bool hasTrns = spng_get_trns(ctx.get(), &trns) == 0;
+    for (std::uint32_t i = 0; i < plte.n_entries && i < 256; ++i) {
+      std::uint8_t* entry = out.palette.data() + i * 4;
+      entry[0] = plte.entries[i].blue;
+      entry[1] = plte.entries[i].green;
+      entry[2] = plte.entries[i].red;
+      entry[3] = hasTrns && i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
+    }
+    out.indexed = true;
+    out.indices = std::move(indices);
+  } else {
+    std::vector<std::uint8_t> pixels(pixelCount * 4);
+    std::size_t size = 0;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0 || size != pixels.size() ||
+        spng_decode_image(ctx.get(), pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
+      return false;
+    }
+    for (std::size_t i = 0; i < size; i += 4) std::swap(pixels[i], pixels[i + 2]);
+    out.bgra = std::move(pixels);
   }
-  for (std::size_t i = 0; i + 3 < size; i += 4) std::swap(pixels[i], pixels[i + 2]);
   out.width = static_cast<int>(ihdr.width);
   out.height = static_cast<int>(ihdr.height);
-  out.bgra = std::move(pixels);
   return true;
 }

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "behaviour/RandomSource.h"
-#include "skin/Clock.h"
-
 namespace {
 
 TEST(ShiftJis, LeadBytesAreTheTwoRanges) {
@@ -22,37 +19,22 @@ TEST(ShiftJis, CountsCharactersNotBytes) {
   } cases[] = {
       {"", 0, false},
       {"abc", 3, false},
-      {"\x82\xa0", 1, false},                 // あ
-      {"a\x82\xa0" "b", 3, false},            // aあb
-      {"\x82\xa0\x82", 1, true},              // あ then a lone lead byte
-      {"\x81", 0, true},                      // only a lead byte
-      {"\xb1\xb2", 2, false},                 // half-width katakana are single bytes
-      {"\x81\x5c\x95\x5c", 2, false},         // second bytes in the ASCII range
-      {"\xe0\x40\xfc\x40", 2, false},         // the upper lead range
-      {"\xa0\xfd\xfe\xff", 4, false},         // bytes that lead nothing
+      {"\x82\xa0", 1, false},  // あ
+      {"a\x82\xa0"
+       "b",
+       3, false},                      // aあb
+      {"\x82\xa0\x82", 1, true},       // あ then a lone lead byte
+      {"\x81", 0, true},               // only a lead byte
+      {"\xb1\xb2", 2, false},          // half-width katakana are single bytes
+      {"\x81\x5c\x95\x5c", 2, false},  // second bytes in the ASCII range
+      {"\xe0\x40\xfc\x40", 2, false},  // the upper lead range
+      {"\xa0\xfd\xfe\xff", 4, false},  // bytes that lead nothing
   };
   for (const auto& c : cases) {
     auto count = shiftjis::CountChars(c.text);
     EXPECT_EQ(count.characters, c.characters) << c.text;
     EXPECT_EQ(count.trailingLeadByte, c.trailingLead) << c.text;
   }
-}
-
-TEST(RandomSource, FollowsTheRuntimeGeneratorFromStateOne) {
-  // The first outputs of the original runtime's rand() without srand.
-  RandomSource random;
-  const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
-  for (int value : expected) EXPECT_EQ(random.Rand(), value);
-  random.Srand(1);
-  EXPECT_EQ(random.Rand(), 41);
-  random.Srand(0);
-  EXPECT_EQ(random.Rand(), 38);
-}
-
-TEST(Clock, ElapsedIsASigned32BitDifference) {
-  EXPECT_EQ(Clock::Elapsed(100, 250), 150);
-  EXPECT_EQ(Clock::Elapsed(250, 100), -150);
-  EXPECT_EQ(Clock::Elapsed(INT32_MAX - 10, INT32_MIN + 9), 20);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "skin/Animation.h"
+
+#include "skin/Clock.h"
+
+Animation::Animation(int type, std::string printType, bool loop, std::vector<std::string> fileNames,
+                     std::vector<int> durations)
+    : loop_(loop),
+      printType_(std::move(printType)),
+      type_(type),
+      fileNames_(std::move(fileNames)),
+      durations_(std::move(durations)) {}
+
+void Animation::Start(const SkinServices& services) {
+  frameStart_ = services.clock.MillisecondsSinceStart();
+  frames_.clear();
+  frames_.reserve(fileNames_.size());
+  for (std::size_t i = 0; i < fileNames_.size(); ++i) {
+    std::shared_ptr<AnimationColunm> frame;
+    for (const auto& earlier : frames_) {
+      if (earlier && earlier->Name() == fileNames_[i] && earlier->Duration() == durations_[i]) {
+        frame = earlier;
+        break;
+      }
+    }
+    if (!frame) {
+      frame = std::make_shared<AnimationColunm>(services.resources, services.png, fileNames_[i],
+                                                durations_[i]);
+    }
+    frames_.push_back(std::move(frame));
+  }
+  frameIndex_ = 0;
+  finished_ = frames_.size() == 1;
+}
+
+void Animation::ReleaseFrames() { frames_.clear(); }
+
+void Animation::Advance() {
+  const int count = static_cast<int>(frames_.size());
+  if (frameIndex_ + 1 < count) {
+    if (!loop_) {
+      const std::string& name = fileNames_[static_cast<std::size_t>(frameIndex_)];
+      bool shownAgain = false;
+      for (int i = frameIndex_ + 1; i < count && !shownAgain; ++i) {
+        shownAgain = fileNames_[static_cast<std::size_t>(i)] == name;
+      }
+      if (!shownAgain) {
+        // Slots behind us are never drawn again, so every slot sharing this image lets go of it.
+        std::shared_ptr<AnimationColunm> current = frames_[static_cast<std::size_t>(frameIndex_)];
+        for (int i = 0; i <= frameIndex_; ++i) {
+          auto& slot = frames_[static_cast<std::size_t>(i)];
+          if (slot && slot == current) slot.reset();
+        }
+      }
+    }
+    ++frameIndex_;
+  } else if (loop_) {
+    frameIndex_ = 0;
+  } else {
+    finished_ = true;
+  }
+}
+
+bool Animation::IsFrameDue(const Clock& clock) const {
+  if (frames_.empty() || finished_) return false;
+  return durations_[static_cast<std::size_t>(frameIndex_)] <
+         Clock::Elapsed(frameStart_, clock.MillisecondsSinceStart());
+}
+
+void Animation::Draw(Bitmap& target, const Rect& rect, const Clock& clock) {
+  if (frames_.empty()) return;
+  if (IsFrameDue(clock)) Advance();
+  const auto& frame = frames_[static_cast<std::size_t>(frameIndex_)];
+  if (frame) frame->Draw(target, Rect{0, 0, rect.Width(), rect.Height()});
+  frameStart_ = clock.MillisecondsSinceStart();
+}
