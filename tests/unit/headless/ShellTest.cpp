@@ -124,6 +124,10 @@ TEST_F(EditTest, ClickingIntoTheFieldFocusesItOnceAndTypingReportsEachCharacter)
   EXPECT_THAT(log, ElementsAre("edit:command 1002 0x300", "edit:command 1002 0x300",
                                "edit:command 1002 0x300"));
 
+  port.KeyDown(kVkReturn);
+  EXPECT_EQ(Text(), "a\r\n\x82\xa0\r\n") << "Enter in the field is a line break, not OK";
+  EXPECT_TRUE(host.IsWindowVisible());
+
   log.clear();
   port.SetEditText(host.Handle(), "set by the program");
   EXPECT_TRUE(log.empty()) << "only the user's changes are reported";
