@@ -185,9 +185,9 @@ void DrawWord(cairo_t* cr, const Word& word, double w, double h, double scale) {
   if (word.decor == D::Bubble) {
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
-    EllipsePath(cr, w * 0.36, -h * 0.28, 16, 11);
+    EllipsePath(cr, -w * 0.3, -h * 0.27, 16, 11);
     FillStroke(cr, Rgb(215, 240, 255), word.style.fill, 3);
-    EllipsePath(cr, w * 0.3, -h * 0.14, 5, 4);
+    EllipsePath(cr, -w * 0.24, -h * 0.13, 5, 4);
     FillStroke(cr, Rgb(215, 240, 255), word.style.fill, 2.5);
     cairo_restore(cr);
   }
