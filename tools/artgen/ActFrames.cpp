@@ -36,8 +36,8 @@ void DrawLift(cairo_t* cr, int n) {
     case 1:
     case 2: {
       const double d = n == 1 ? 1 : -1;
-      p.lift = 52;
-      p.squash = 1.1;
+      p.lift = 26;
+      p.squash = 1.05;
       p.dangle = 1;
       p.lean = 0.06 * d;
       p.eyes = Eyes::Wide;
@@ -55,8 +55,8 @@ void DrawLift(cairo_t* cr, int n) {
       return;
     }
     case 3:
-      p.lift = 38;
-      p.squash = 1.12;
+      p.lift = 22;
+      p.squash = 1.07;
       p.eyes = Eyes::Squint;
       p.mouth = Mouth::O;
       p.mouthOpen = 0.6;
@@ -64,7 +64,8 @@ void DrawLift(cairo_t* cr, int n) {
       p.handR = {26, -44};
       p.dangle = 0.5;
       Render(cr, p);
-      DrawSpeedLines(cr, p.x - 20, p.ground - 360, 60, 160, 5, 4, -M_PI / 2);
+      DrawSpeedLines(cr, p.x - 150, p.ground - 330, 60, 40, 3, 4, -M_PI / 2);
+      DrawSpeedLines(cr, p.x + 150, p.ground - 330, 60, 40, 3, 5, -M_PI / 2);
       return;
     case 4:
       p.squash = 0.72;

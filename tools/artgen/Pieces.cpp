@@ -296,14 +296,14 @@ void TweetButton(cairo_t* cr, int w, int h) {
   SetColor(cr, Rgb(255, 255, 255, 0.35));
   cairo_fill(cr);
   // A small speech bubble as the icon.
-  const double ix = x + 34, iy = y + (bh - 9) / 2;
+  const double ix = x + 30, iy = y + (bh - 9) / 2;
   EllipsePath(cr, ix, iy - 2, 20, 15);
   cairo_move_to(cr, ix - 8, iy + 9);
   cairo_line_to(cr, ix - 16, iy + 20);
   cairo_line_to(cr, ix + 2, iy + 11);
   SetColor(cr, kWhite);
   cairo_fill(cr);
-  ButtonLabel(cr, "ツイート", x + 34 + (bw - 34) / 2 + 8, iy, 28);
+  ButtonLabel(cr, "ツイート", x + 56 + (bw - 56) / 2, iy, 24);
 }
 
 }  // namespace

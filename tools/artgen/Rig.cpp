@@ -284,14 +284,14 @@ void DrawSoot(cairo_t* cr, const Pose& p) {
   if (p.soot <= 0) return;
   SetColor(cr, Rgb(90, 80, 80, 0.22 * p.soot));
   cairo_paint(cr);
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 8; ++i) {
     const double x = (Hash01(i, 1) - 0.5) * 200;
     // Low on the body or out at the sides, never over the eyes.
     double y = kBodyBottom - kBodyHeight * (0.08 + 0.5 * Hash01(i, 2));
     if (std::fabs(x) > 70) y -= kBodyHeight * 0.3 * Hash01(i, 4);
-    const double r = 8 + 12 * Hash01(i, 3);
-    EllipsePath(cr, x, y, r * 1.3, r);
-    SetColor(cr, Rgb(60, 52, 52, 0.45 * p.soot));
+    const double r = 7 + 9 * Hash01(i, 3);
+    EllipsePath(cr, x, y, r * 1.4, r);
+    SetColor(cr, Rgb(60, 52, 52, 0.32 * p.soot));
     cairo_fill(cr);
   }
 }

@@ -167,6 +167,25 @@ void DrawWord(cairo_t* cr, const Word& word, double w, double h, double scale) {
     }
     cairo_restore(cr);
   }
+  if (word.decor == D::Stars) {
+    // Confetti around the word, scattered the same way every time.
+    static const Color kConfetti[] = {Rgb(255, 120, 120), Rgb(110, 190, 255), Rgb(255, 205, 60),
+                                      Rgb(120, 210, 140), Rgb(200, 140, 240)};
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    for (int i = 0; i < 10; ++i) {
+      const double a = i * 2 * M_PI / 10 + Hash01(i, 11) * 0.5;
+      const double x = std::cos(a) * w * 0.43, y = cy + std::sin(a) * h * 0.36;
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_rotate(cr, Hash01(i, 12) * M_PI);
+      cairo_rectangle(cr, -6, -3, 12, 6);
+      SetColor(cr, kConfetti[i % 5]);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+    cairo_restore(cr);
+  }
   DrawText(cr, word.text, 0, cy, style, scale);
   if (word.decor == D::Drips) {
     cairo_save(cr);
@@ -185,9 +204,9 @@ void DrawWord(cairo_t* cr, const Word& word, double w, double h, double scale) {
   if (word.decor == D::Bubble) {
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
-    EllipsePath(cr, w * 0.36, -h * 0.28, 16, 11);
+    EllipsePath(cr, -w * 0.3, -h * 0.27, 16, 11);
     FillStroke(cr, Rgb(215, 240, 255), word.style.fill, 3);
-    EllipsePath(cr, w * 0.3, -h * 0.14, 5, 4);
+    EllipsePath(cr, -w * 0.24, -h * 0.13, 5, 4);
     FillStroke(cr, Rgb(215, 240, 255), word.style.fill, 2.5);
     cairo_restore(cr);
   }

@@ -11,8 +11,8 @@
 namespace artgen {
 
 struct Sheet {
-  double cx = -12, cy = -60;  // centre in the rig's local frame
-  double w = 230, h = 118;
+  double cx = -12, cy = -52;  // centre in the rig's local frame
+  double w = 230, h = 112;
   double angle = 0;
   double flip = 1;  // horizontal scale: 1 front, 0 edge on, negative shows the back
   // Drawn centred on the sheet, in its own coordinates, when the front shows.

@@ -369,8 +369,9 @@ void DrawExplosion(cairo_t* cr, int n) {
     }
   }
   if (n == 28 || n == 29) {
-    const Vec m = ToFrame(s, {s.turn * 46 - 30, -120});
-    Smoke(cr, m.x - (n == 29 ? 40 : 10), m.y - (n == 29 ? 20 : 0), n == 29 ? 30 : 18, 90 + n, 0.8);
+    // The cough puffs out past the cheek, clear of the face.
+    const Vec m = ToFrame(s, {s.turn * 46 - 110, -110});
+    Smoke(cr, m.x - (n == 29 ? 40 : 0), m.y - (n == 29 ? 20 : 0), n == 29 ? 30 : 18, 90 + n, 0.8);
   }
   if (n == 30) {
     DrawShakeMarks(cr, p.x + 140, p.ground - 220, 36, true);
