@@ -320,7 +320,8 @@ void DrawPiece(cairo_t* cr, const std::string& family, int n, int w, int h) {
   if (family == "モクモク下") {
     CloudCap(cr, w, h - 14, false);
     // Little puffs trailing off towards the dreaming Mobbit on the right.
-    EllipsePath(cr, w - 12.0, h - 9.0, 7, 6);
+    EllipsePath(cr, w - 30.0, h - 12.0, 10, 8);
+    EllipsePath(cr, w - 10.0, h - 6.0, 5, 4.5);
     FillStroke(cr, kCloudFill, kCloudEdge, 3);
     return;
   }
