@@ -1,0 +1,282 @@
+// Windows, messages, timers and the modal loop of the headless port.
+#include "platform/headless/HeadlessPort.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "window/Messages.h"
+#include "window/Window.h"
+
+namespace {
+
+// The original platform raises shorter periods to this.
+constexpr std::int64_t kMinimumTimerPeriod = 10;
+// A program that keeps posting to itself would otherwise hang the test that runs it.
+constexpr std::size_t kMessageStormLimit = 1'000'000;
+
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+HeadlessPort::HeadlessPort()
+    : monitors_{Rect{0, 0, 1920, 1080}},
+      locks_(std::make_shared<std::set<std::string, std::less<>>>()) {}
+
+HeadlessPort::~HeadlessPort() = default;
+
+HeadlessWindow* HeadlessPort::Lookup(WindowHandle handle) {
+  auto it = windows_.find(handle.value);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+const HeadlessWindow* HeadlessPort::Lookup(WindowHandle handle) const {
+  auto it = windows_.find(handle.value);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+const HeadlessWindow* HeadlessPort::Find(WindowHandle handle) const { return Lookup(handle); }
+
+std::vector<WindowHandle> HeadlessPort::Windows() const {
+  std::vector<WindowHandle> handles;
+  for (const auto& [value, rec] : windows_) handles.push_back(rec->handle);
+  return handles;
+}
+
+WindowHandle HeadlessPort::CreatePeer(Window& window, WindowHandle owner, WindowKind kind) {
+  if (owner && !Lookup(owner)) return {};
+  auto rec = std::make_unique<HeadlessWindow>();
+  rec->handle = WindowHandle{nextHandle_++};
+  rec->window = &window;
+  rec->owner = owner;
+  rec->kind = kind;
+  rec->zOrder = nextZ_++;
+  WindowHandle handle = rec->handle;
+  windows_.emplace(handle.value, std::move(rec));
+  return handle;
+}
+
+void HeadlessPort::DestroyPeer(WindowHandle handle) {
+  HeadlessWindow* rec = Lookup(handle);
+  if (!rec || rec->destroying) return;
+  rec->destroying = true;
+
+  // Owned windows go first, the newest first, as the platform tears down an owner.
+  std::vector<WindowHandle> owned;
+  for (const auto& [value, other] : windows_) {
+    if (other->owner == handle) owned.push_back(other->handle);
+  }
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) DestroyPeer(*it);
+
+  Send(handle, kWmDestroy, 0, 0);
+
+  rec = Lookup(handle);
+  Window* window = rec->window;
+  windows_.erase(handle.value);
+  std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
+  std::erase_if(queue_, [&](const Queued& q) { return q.target == handle; });
+  if (capture_ == handle) capture_ = {};
+  if (leaveTracked_ == handle) leaveTracked_ = {};
+  if (focus_ == handle) {
+    focus_ = {};
+    editFocused_ = false;
+  }
+  if (foreground_ == handle) foreground_ = {};
+
+  DepthGuard depth(dispatchDepth_);
+  window->HandleMessage(kWmNcDestroy, 0, 0);
+}
+
+bool HeadlessPort::IsAlive(WindowHandle handle) const { return Lookup(handle) != nullptr; }
+
+WindowHandle HeadlessPort::OwnerOf(WindowHandle handle) const {
+  const HeadlessWindow* rec = Lookup(handle);
+  return rec ? rec->owner : WindowHandle{};
+}
+
+void HeadlessPort::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
+  HeadlessWindow* rec = Lookup(handle);
+  if (!rec) return;
+  rec->picture = picture;
+  rec->rect = Rect{x, y, x + picture.Width(), y + picture.Height()};
+  ++rec->presentCount;
+}
+
+Rect HeadlessPort::WindowRect(WindowHandle handle) const {
+  const HeadlessWindow* rec = Lookup(handle);
+  return rec ? rec->rect : Rect{};
+}
+
+void HeadlessPort::Move(WindowHandle handle, const Rect& rect, bool) {
+  if (HeadlessWindow* rec = Lookup(handle)) rec->rect = rect;
+}
+
+void HeadlessPort::Show(WindowHandle handle, bool visible) {
+  if (HeadlessWindow* rec = Lookup(handle)) rec->visible = visible;
+}
+
+bool HeadlessPort::IsVisible(WindowHandle handle) const {
+  const HeadlessWindow* rec = Lookup(handle);
+  return rec && rec->visible;
+}
+
+void HeadlessPort::SetTopmost(WindowHandle handle, bool topmost) {
+  HeadlessWindow* rec = Lookup(handle);
+  if (!rec) return;
+  rec->topmost = topmost;
+  BringToTop(handle);
+}
+
+bool HeadlessPort::IsTopmost(WindowHandle handle) const {
+  const HeadlessWindow* rec = Lookup(handle);
+  return rec && rec->topmost;
+}
+
+void HeadlessPort::SetForeground(WindowHandle handle) {
+  if (!Lookup(handle)) return;
+  foreground_ = handle;
+  BringToTop(handle);
+}
+
+void HeadlessPort::BringToTop(WindowHandle handle) {
+  HeadlessWindow* rec = Lookup(handle);
+  if (!rec) return;
+  rec->zOrder = nextZ_++;
+  // Owned windows stay above their owner.
+  std::vector<WindowHandle> owned;
+  for (const auto& [value, other] : windows_) {
+    if (other->owner == handle) owned.push_back(other->handle);
+  }
+  for (WindowHandle h : owned) BringToTop(h);
+}
+
+bool HeadlessPort::EffectiveTopmost(const HeadlessWindow& rec) const {
+  // A window owned by a topmost window is shown in the topmost band with it.
+  for (const HeadlessWindow* r = &rec; r; r = Lookup(r->owner)) {
+    if (r->topmost) return true;
+  }
+  return false;
+}
+
+std::vector<const HeadlessWindow*> HeadlessPort::ZOrderBottomUp() const {
+  std::vector<const HeadlessWindow*> order;
+  for (const auto& [value, rec] : windows_) order.push_back(rec.get());
+  std::sort(order.begin(), order.end(), [&](const HeadlessWindow* a, const HeadlessWindow* b) {
+    bool ta = EffectiveTopmost(*a), tb = EffectiveTopmost(*b);
+    if (ta != tb) return tb;
+    return a->zOrder < b->zOrder;
+  });
+  return order;
+}
+
+MessageResult HeadlessPort::Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l,
+                                     bool input) {
+  HeadlessWindow* rec = Lookup(handle);
+  if (!rec) return {};
+  Window* window = rec->window;
+  MessageResult result;
+  {
+    DepthGuard depth(dispatchDepth_);
+    result = input ? window->DeliverInput(msg, w, l) : window->HandleMessage(msg, w, l);
+  }
+  // The platform's own handling, where it does anything a headless screen can show.
+  if (result.useDefault && msg == kWmSetCursor) cursorShape_ = CursorShape::kArrow;
+  return result;
+}
+
+bool HeadlessPort::Post(WindowHandle handle, MessageId msg, WParam w, LParam l) {
+  if (!Lookup(handle)) return false;
+  queue_.push_back(Queued{handle, msg, w, l});
+  return true;
+}
+
+LResult HeadlessPort::Send(WindowHandle handle, MessageId msg, WParam w, LParam l) {
+  return Dispatch(handle, msg, w, l, false).value;
+}
+
+void HeadlessPort::DrainMessages() {
+  if (dispatchDepth_ > loopDepth_) return;
+  DrainNow();
+}
+
+void HeadlessPort::DrainNow() {
+  std::size_t handled = 0;
+  while (!queue_.empty()) {
+    if (++handled > kMessageStormLimit) {
+      throw std::runtime_error("headless port: messages keep coming; a window posts forever");
+    }
+    Queued q = queue_.front();
+    queue_.pop_front();
+    Dispatch(q.target, q.msg, q.w, q.l, false);
+  }
+}
+
+void HeadlessPort::SetTimer(WindowHandle handle, std::uintptr_t id, int periodMs) {
+  if (!Lookup(handle)) return;
+  KillTimer(handle, id);
+  std::int64_t period = std::max<std::int64_t>(periodMs, kMinimumTimerPeriod);
+  std::int64_t now = clock_.Now();
+  timers_.push_back(Timer{handle, id, period, now, now + period, nextTimerSerial_++});
+}
+
+void HeadlessPort::KillTimer(WindowHandle handle, std::uintptr_t id) {
+  std::erase_if(timers_, [&](const Timer& t) { return t.window == handle && t.id == id; });
+}
+
+void HeadlessPort::AdvanceTime(std::int64_t ms) {
+  const std::int64_t target = clock_.Now() + std::max<std::int64_t>(ms, 0);
+  DrainMessages();
+  for (;;) {
+    auto due = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+      return a.nextDue != b.nextDue ? a.nextDue < b.nextDue : a.serial < b.serial;
+    });
+    if (due == timers_.end() || due->nextDue > target) break;
+    // A handler that slept may have carried the clock past the due time: the timer then fires
+    // once, late, as the platform's timers coalesce, and keeps its own beat afterwards.
+    std::int64_t now = std::max(clock_.Now(), due->nextDue);
+    clock_.Advance(now - clock_.Now());
+    due->nextDue = due->setAt + due->period * ((now - due->setAt) / due->period + 1);
+    WindowHandle window = due->window;
+    std::uintptr_t id = due->id;
+    Dispatch(window, kWmTimer, id, 0, false);
+    DrainMessages();
+  }
+  if (clock_.Now() < target) clock_.Advance(target - clock_.Now());
+}
+
+int HeadlessPort::RunModalLoop(WindowHandle handle) {
+  if (!Lookup(handle)) return -1;
+  modalFrames_.push_back(ModalFrame{handle});
+  const std::size_t index = modalFrames_.size() - 1;
+  const int outerLoopDepth = loopDepth_;
+  loopDepth_ = dispatchDepth_;
+
+  DrainNow();
+  while (!modalFrames_[index].ended && Lookup(handle)) {
+    if (!modalDriver_ || !modalDriver_()) break;
+    DrainNow();
+  }
+
+  loopDepth_ = outerLoopDepth;
+  ModalFrame frame = modalFrames_[index];
+  modalFrames_.resize(index);
+  return frame.ended ? frame.result : -1;
+}
+
+void HeadlessPort::EndModalLoop(WindowHandle handle, int result) {
+  for (auto it = modalFrames_.rbegin(); it != modalFrames_.rend(); ++it) {
+    if (it->window == handle && !it->ended) {
+      it->ended = true;
+      it->result = result;
+      return;
+    }
+  }
+}
