@@ -12,8 +12,9 @@ struct FeedItem {
   std::string category;
 };
 
-// The blank-separated tokens of an RSS date; doubled blanks give empty tokens.
-std::vector<std::string> SplitTokens(std::string_view text);
+// The pieces of `text` between single-byte delimiters; empty pieces are kept, so doubled blanks
+// give empty tokens and the empty text gives one empty piece.
+std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters = " ");
 // True when RSS date `a` is later than RSS date `b` (weekday and zone are not compared).
 bool IsLaterThan(std::string_view a, std::string_view b);
 // The display form of an RSS date, such as 2012/10/7(日), in code page 932.

@@ -24,7 +24,8 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  // True only for a 2xx answer whose whole body arrived within the limits.
+  // True only for a 2xx answer whose whole body arrived within the limits, or for a 304 to a
+  // conditional GET, which serves the body of the last 2xx again.
   bool ok = false;
   // The last status received, 0 when no response arrived.
   int status = 0;

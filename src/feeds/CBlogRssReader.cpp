@@ -1,0 +1,17 @@
+#include "feeds/CBlogRssReader.h"
+
+bool CBlogRssReader::Fetch() {
+  return fetcher_.Fetch(
+      url_,
+      [](const RssFetcher::ItemElement& item) {
+        std::string title = item.Text("title");
+        std::string pubDate = item.Text("pubDate");
+        std::string link = item.Text("link");
+        return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::string()};
+      },
+      items_);
+}
+
+std::vector<const FeedItem*> CBlogRssReader::Items() const {
+  return RssFetcher::References(items_);
+}

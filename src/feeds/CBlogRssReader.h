@@ -1,0 +1,28 @@
+#pragma once
+// Reads the blog's feed, served by a feed relay, into items without a category.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "feeds/FeedItem.h"
+#include "feeds/RssFetcher.h"
+
+class CBlogRssReader {
+ public:
+  CBlogRssReader(HttpClient& http, const XmlDocumentFactory& xml, const Codepage& codepage,
+                 std::string url)
+      : fetcher_(http, xml, codepage), url_(std::move(url)) {}
+  virtual ~CBlogRssReader() = default;
+
+  // Rebuilds the items from the blog feed; the previous items end here, whatever the result.
+  bool Fetch();
+  // The items of the last read in document order; they stay owned by the reader.
+  std::vector<const FeedItem*> Items() const;
+  // Why the last Fetch failed, in one line.
+  const std::string& LastError() const { return fetcher_.LastError(); }
+
+ private:
+  RssFetcher fetcher_;
+  std::string url_;
+  std::vector<std::unique_ptr<FeedItem>> items_;
+};

@@ -1,0 +1,22 @@
+#include "feeds/CNewsRssReader.h"
+
+namespace {
+
+FeedItem ReadItem(const RssFetcher::ItemElement& item) {
+  std::string title = item.Text("title");
+  std::string category = item.Text("category");
+  std::string pubDate = item.Text("pubDate");
+  std::string link = item.Text("link");
+  return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::move(category)};
+}
+
+}  // namespace
+
+bool CNewsRssReader::Fetch(const std::string& url) {
+  loaded_ = fetcher_.Fetch(url, ReadItem, items_);
+  return loaded_;
+}
+
+std::vector<const FeedItem*> CNewsRssReader::Items() const {
+  return RssFetcher::References(items_);
+}

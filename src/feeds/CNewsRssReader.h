@@ -1,0 +1,30 @@
+#pragma once
+// Reads the news feed or the question feed of the news server, whose URL the caller gives, into
+// items that carry a category (the print type of the animation that presents them).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "feeds/FeedItem.h"
+#include "feeds/RssFetcher.h"
+
+class CNewsRssReader {
+ public:
+  CNewsRssReader(HttpClient& http, const XmlDocumentFactory& xml, const Codepage& codepage)
+      : fetcher_(http, xml, codepage) {}
+
+  // Rebuilds the items from the document at `url`. The previous items end here, whatever the
+  // result: references to them must not be used afterwards.
+  bool Fetch(const std::string& url);
+  // The items of the last read in document order; they stay owned by the reader.
+  std::vector<const FeedItem*> Items() const;
+  // The result of the last Fetch (false before the first).
+  bool IsLoaded() const { return loaded_; }
+  // Why the last Fetch failed, in one line.
+  const std::string& LastError() const { return fetcher_.LastError(); }
+
+ private:
+  RssFetcher fetcher_;
+  std::vector<std::unique_ptr<FeedItem>> items_;
+  bool loaded_ = false;
+};
