@@ -1,0 +1,347 @@
+#include "behaviour/MascotBehaviour.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "behaviour/BalloonEvent.h"
+#include "behaviour/QuestionText.h"
+#include "behaviour/TextSearch.h"
+#include "skin/AnimationType.h"
+#include "text/Literals.h"
+
+namespace {
+
+// The random idle acts: a roll of rand() % kIdleRollRange below kQuestionRollEnd does something.
+constexpr int kIdleRollRange = 20000;
+constexpr int kActRollsPerVariant = 10;
+constexpr int kActVariants = 3;
+constexpr int kQuestionRollEnd = 32;
+
+bool IsOneOf(int type, std::initializer_list<int> types) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+}  // namespace
+
+MascotBehaviour::MascotBehaviour(const MascotParts& parts)
+    : skin_(parts.skin),
+      window_(parts.window),
+      balloons_(parts.balloons),
+      news_(parts.news),
+      questions_(parts.questions),
+      blog_(parts.blog),
+      timeline_(parts.timeline),
+      clock_(parts.clock),
+      random_(parts.random),
+      lastCheckTime_(parts.clock.SecondsSince1970()) {}
+
+bool MascotBehaviour::OnTick() {
+  if (skin_.IsSwitching()) return false;
+  if (skin_.IsFrameDue()) window_.Redraw();
+  if (balloons_.HasBalloon() || !window_.IsVisible()) return false;
+
+  const std::int64_t now = clock_.SecondsSince1970();
+  if (skin_.CurrentType() == WAIT) {
+    if (now - lastCheckTime_ > kCheckInterval) {
+      CheckFeeds();
+      lastCheckTime_ = now;
+    } else {
+      IdleTick();
+    }
+  }
+
+  const int type = skin_.CurrentType();
+  if (!skin_.IsLooping() && skin_.IsFinished() &&
+      !IsOneOf(type, {PRINT, SLEEP, QUESTION, REVERENCE})) {
+    Play(WAIT);
+    window_.Redraw();
+  }
+
+  if (skin_.CurrentType() == SLEEP && skin_.IsFinished()) {
+    PrepareHistory();
+    Play(SLEEPING);
+    window_.Redraw();
+  }
+
+  // Also reopens the history after a page arrow closed it, with the page the arrow chose.
+  if (!balloons_.HasBalloon() && skin_.CurrentType() == SLEEPING) OpenHistoryBalloon();
+
+  if (skin_.IsFrameDue()) {
+    window_.Redraw();
+    return true;
+  }
+  OpenPresentationBalloon();
+  return true;
+}
+
+void MascotBehaviour::IdleTick() {
+  if (swaggerPending_) {
+    if (swaggerCountdown_ > 0) {
+      --swaggerCountdown_;
+    } else {
+      Play(SWAGGERING);
+      swaggerPending_ = false;
+      swaggerCountdown_ = 0;
+    }
+  }
+
+  // Rolled even in the tick that struck the pose, so an act or a question can replace it.
+  const int roll = random_.Rand() % kIdleRollRange;
+  if (roll < kActRollsPerVariant * kActVariants) {
+    Play(RANDAM, roll / kActRollsPerVariant);
+  } else if (roll < kQuestionRollEnd) {
+    AskQuestion();
+  }
+}
+
+void MascotBehaviour::OpenPresentationBalloon() {
+  const int type = skin_.CurrentType();
+  if (!skin_.IsFinished() || currentItem_ == nullptr) return;
+  if ((type == PRINT || type == QUESTION) && !balloons_.HasBalloon()) {
+    balloons_.OpenBalloon(0, type == PRINT ? BALLOON : ANSWERBALLOON, {currentItem_});
+  } else if (type == REVERENCE && !balloons_.HasThankYouBalloon()) {
+    balloons_.OpenThankYouBalloon(literals::kThankYou);
+  }
+}
+
+int MascotBehaviour::OnBalloonEvent(int code) {
+  switch (code) {
+    case kBalloonClosed:
+      DestroyBalloon();
+      if (skin_.CurrentType() == SLEEPING) {
+        Play(WAKE);
+      } else if (skin_.CurrentType() == PRINT) {
+        Play(PRINTEND);
+      }
+      window_.Redraw();
+      break;
+    case kHistoryNextPage:
+    case kHistoryPreviousPage:
+      // No redraw: the next tick reopens the history at the new page, wrapped there.
+      DestroyBalloon();
+      window_.RunIdlePass();
+      historyPage_ += code == kHistoryNextPage ? 1 : -1;
+      break;
+    case kAnswerBalloonClicked:
+      break;
+    case kAnswerSent:
+      DestroyBalloon();
+      RecordCurrentQuestion();
+      Play(REVERENCE);
+      window_.Redraw();
+      break;
+    case kThankYouBalloonClosed:
+      if (balloons_.HasThankYouBalloon()) balloons_.DestroyThankYouBalloon();
+      Play(REVERENCEEND);
+      window_.Redraw();
+      break;
+    case kQuestionDismissed:
+      // Dismissed by a drag or the history command, it arrives in MOVE or SLEEP and is not taken
+      // as an answer.
+      DestroyBalloon();
+      if (skin_.CurrentType() == QUESTION) {
+        RecordCurrentQuestion();
+        Play(WAIT);
+      }
+      window_.Redraw();
+      break;
+    case kQuestionClosedByHide:
+      DestroyBalloon();
+      if (skin_.CurrentType() == QUESTION) Play(WAIT);
+      window_.Redraw();
+      break;
+    default:
+      throw std::runtime_error(std::string(literals::kUnknownBalloonEvent));
+  }
+  return 0;
+}
+
+void MascotBehaviour::OnHide() {
+  const int type = skin_.CurrentType();
+  if (balloons_.HasBalloon()) {
+    if (type == PRINT || type == SLEEPING) {
+      balloons_.CloseBalloon(false);
+    } else if (type == QUESTION) {
+      balloons_.CloseBalloon(true);
+    }
+  }
+  if ((type == REVERENCEEND || type == REVERENCE) && balloons_.HasThankYouBalloon()) {
+    balloons_.CloseThankYouBalloon();
+  }
+  window_.Redraw();
+}
+
+void MascotBehaviour::OnHistoryCommand() {
+  if (balloons_.HasBalloon()) balloons_.CloseBalloon(false);
+  Play(SLEEP);
+}
+
+void MascotBehaviour::OnPress() {
+  dragging_ = true;
+  dragMoved_ = false;
+}
+
+void MascotBehaviour::OnDragMove() {
+  const int type = skin_.CurrentType();
+  if (!IsOneOf(type, {WAIT, PRINT, RELEAS, SLEEP, SLEEPING, QUESTION, REVERENCE, REVERENCEEND})) {
+    return;
+  }
+  dragMoved_ = true;
+  if (IsOneOf(type, {QUESTION, PRINT, SLEEPING}) && balloons_.HasBalloon()) {
+    balloons_.CloseBalloon(false);
+  }
+  if ((type == REVERENCEEND || type == REVERENCE) && balloons_.HasThankYouBalloon()) {
+    balloons_.CloseThankYouBalloon();
+  }
+  Play(MOVE);
+  window_.Redraw();
+}
+
+void MascotBehaviour::OnDrop() {
+  if (dragMoved_) {
+    Play(RELEAS);
+    window_.Redraw();
+  }
+  dragging_ = false;
+}
+
+void MascotBehaviour::CheckFeeds() {
+  switch (random_.Rand() % 3) {
+    case 0:
+      CheckNews();
+      break;
+    case 1:
+      CheckBlog();
+      break;
+    default:
+      CheckTimeline();
+      break;
+  }
+}
+
+void MascotBehaviour::CheckNews() {
+  newsLoaded_ = news_.Fetch();
+  if (!newsLoaded_) return;
+  historyPage_ = 0;
+  std::vector<const FeedItem*> items = news_.Items();
+  if (items.empty()) return;
+
+  // Newest first; stable so that items of one date keep their feed order from check to check.
+  std::stable_sort(items.begin(), items.end(), [](const FeedItem* a, const FeedItem* b) {
+    return IsLaterThan(a->pubDate, b->pubDate);
+  });
+
+  // From the oldest up: the item after the one presented last, else the first one newer than the
+  // last date. The title rule needs a title presented in this run: an empty one would match any
+  // item without a title and re-present the older items after a restart.
+  const FeedItem* chosen = nullptr;
+  for (std::size_t i = items.size(); i-- > 0;) {
+    if (!lastNewsTitle_.empty() && items[i]->title == lastNewsTitle_ && i >= 1) {
+      chosen = items[i - 1];
+      break;
+    }
+    if (IsLaterThan(items[i]->pubDate, remembered_.lastNewsDate)) {
+      chosen = items[i];
+      break;
+    }
+  }
+  if (chosen == nullptr) return;
+
+  currentItem_ = chosen;
+  remembered_.lastNewsDate = chosen->pubDate;
+  lastNewsTitle_ = chosen->title;
+  BeginPresentation(PRINT, chosen->category);
+}
+
+void MascotBehaviour::CheckBlog() {
+  if (!blog_.Fetch()) return;
+  const std::vector<const FeedItem*> items = blog_.Items();
+  if (items.empty()) return;
+  const FeedItem* first = items.front();
+  if (first->title == lastBlogTitle_) return;
+
+  currentItem_ = first;
+  remembered_.lastBlogDate = first->pubDate;
+  lastBlogTitle_ = first->title;
+  BeginPresentation(PRINT, literals::kPrintTypeNotice);
+}
+
+void MascotBehaviour::CheckTimeline() {
+  if (!timeline_.Fetch()) return;
+  const std::vector<const FeedItem*> items = timeline_.Items();
+  if (items.empty()) return;
+  const FeedItem* first = items.front();
+  // Replies are not news.
+  if (ContainsText(first->title, "@")) return;
+  if (first->title == lastTimelineTitle_) return;
+
+  currentItem_ = first;
+  remembered_.lastTimelineDate = first->pubDate;
+  lastTimelineTitle_ = first->title;
+  BeginPresentation(PRINT, literals::kPrintTypeTimeline);
+}
+
+void MascotBehaviour::AskQuestion() {
+  if (!questions_.Fetch()) return;
+  const std::vector<const FeedItem*> items = questions_.Items();
+  if (items.empty()) return;
+  const FeedItem* chosen = items[static_cast<std::size_t>(random_.Rand()) % items.size()];
+  currentItem_ = chosen;
+  currentQuestion_ = chosen->title;
+  if (IsAnswered(currentQuestion_)) return;
+  BeginPresentation(QUESTION, chosen->category);
+}
+
+void MascotBehaviour::BeginPresentation(int type, std::string_view printType) {
+  // Counting every animation of the printType, whatever its type, would let a notice without a
+  // PRINT animation of its own start a looping one that never finishes.
+  const int count = skin_.CountAnimations(type, printType);
+  if (count <= 0) return;
+  random_.Srand(static_cast<std::uint32_t>(clock_.SecondsSince1970()));
+  const int index = random_.Rand() % count;
+  skin_.SetAnimation(type, printType, index);
+  if (type == PRINT) {
+    swaggerPending_ = true;
+    swaggerCountdown_ = kSwaggerDelay;
+  }
+}
+
+void MascotBehaviour::PrepareHistory() {
+  newsLoaded_ = news_.Fetch();
+  historyPage_ = 0;
+}
+
+void MascotBehaviour::OpenHistoryBalloon() {
+  std::vector<const FeedItem*> items;
+  if (newsLoaded_) {
+    items = news_.Items();
+  } else {
+    historyMessage_ = FeedItem{std::string(literals::kHistoryFetchFailed), {}, {}, {}};
+    items.push_back(&historyMessage_);
+  }
+  if (items.empty()) {
+    historyMessage_ = FeedItem{std::string(literals::kHistoryEmpty), {}, {}, {}};
+    items.push_back(&historyMessage_);
+  }
+
+  const auto count = static_cast<std::int64_t>(items.size());
+  if (historyPage_ < 0) historyPage_ = static_cast<int>((count - 1) / kHistoryPageSize);
+  if (static_cast<std::int64_t>(historyPage_) * kHistoryPageSize >= count) historyPage_ = 0;
+  balloons_.OpenBalloon(historyPage_, SLEEPBALLOON, items);
+}
+
+void MascotBehaviour::DestroyBalloon() {
+  if (balloons_.HasBalloon()) balloons_.DestroyBalloon();
+}
+
+void MascotBehaviour::RecordCurrentQuestion() {
+  remembered_.answeredQuestions.push_back(OneLineQuestion(currentQuestion_));
+}
+
+bool MascotBehaviour::IsAnswered(std::string_view question) const {
+  const std::string line = OneLineQuestion(question);
+  const auto& answered = remembered_.answeredQuestions;
+  return std::find(answered.begin(), answered.end(), line) != answered.end();
+}
+
+void MascotBehaviour::Play(int type, int index) { skin_.SetAnimation(type, {}, index); }

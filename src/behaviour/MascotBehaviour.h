@@ -1,0 +1,130 @@
+#pragma once
+// The mascot's behaviour as the main window runs it: the 33 ms tick, the balloons' events, the
+// hide, history and drag actions, and the choice of what to present (notices, questions, the
+// history of notices). The state is the type of the skin's current animation; this class keeps
+// the flags and remembered texts around it and reaches everything else through MascotParts.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "behaviour/BalloonHost.h"
+#include "behaviour/FeedReader.h"
+#include "behaviour/MascotSkin.h"
+#include "behaviour/MascotWindow.h"
+#include "behaviour/Random.h"
+#include "feeds/FeedItem.h"
+#include "skin/Clock.h"
+
+// Everything the behaviour works with; all of it outlives the behaviour.
+struct MascotParts {
+  MascotSkin& skin;
+  MascotWindow& window;
+  BalloonHost& balloons;
+  FeedReader& news;
+  FeedReader& questions;
+  FeedReader& blog;
+  FeedReader& timeline;
+  const Clock& clock;
+  Random& random;
+};
+
+// What survives a restart through the settings file.
+struct RememberedState {
+  std::string lastNewsDate;
+  std::string lastBlogDate;
+  std::string lastTimelineDate;
+  // One line each (see OneLineQuestion), oldest first; only grows.
+  std::vector<std::string> answeredQuestions;
+};
+
+class MascotBehaviour {
+ public:
+  static constexpr std::int64_t kCheckInterval = 600;
+  static constexpr int kSwaggerDelay = 5;
+  static constexpr int kHistoryPageSize = 5;
+
+  // The first feed check comes only after kCheckInterval seconds from now.
+  explicit MascotBehaviour(const MascotParts& parts);
+  MascotBehaviour(const MascotBehaviour&) = delete;
+  MascotBehaviour& operator=(const MascotBehaviour&) = delete;
+
+  // The body of timer 1. Returns false on the early returns that skip the framework's default
+  // processing of the timer message, true when that processing should follow.
+  bool OnTick();
+  // Message 0x468; returns the message result, 0. Throws std::runtime_error carrying the code
+  // page 932 text "エラーです" for a code outside BalloonEvent.
+  int OnBalloonEvent(int code);
+
+  // After the window has been hidden by "隠す".
+  void OnHide();
+  // "履歴": fall asleep and show the past notices.
+  void OnHistoryCommand();
+  // Left button down on the mascot.
+  void OnPress();
+  // A mouse move while dragging, away from the press point, before the window moves.
+  void OnDragMove();
+  // Left button released; ends the drag.
+  void OnDrop();
+  bool IsDragging() const { return dragging_; }
+
+  // The feed-dependent actions the tick starts; public so the window can run them from a demo
+  // or a test as the tick would.
+  void CheckFeeds();
+  void AskQuestion();
+  void PrepareHistory();
+  void OpenHistoryBalloon();
+  // Starts a PRINT or QUESTION animation of that printType, a variant chosen at random after a
+  // reseed from the clock. Does nothing when the skin has no animation of that type and printType.
+  void BeginPresentation(int type, std::string_view printType);
+
+  RememberedState& Remembered() { return remembered_; }
+  const RememberedState& Remembered() const { return remembered_; }
+
+  const FeedItem* CurrentItem() const { return currentItem_; }
+  const std::string& CurrentQuestion() const { return currentQuestion_; }
+  int HistoryPage() const { return historyPage_; }
+  bool SwaggerPending() const { return swaggerPending_; }
+  int SwaggerCountdown() const { return swaggerCountdown_; }
+  std::int64_t LastCheckTime() const { return lastCheckTime_; }
+
+ private:
+  void IdleTick();
+  void OpenPresentationBalloon();
+  void CheckNews();
+  void CheckBlog();
+  void CheckTimeline();
+  void DestroyBalloon();
+  void RecordCurrentQuestion();
+  bool IsAnswered(std::string_view question) const;
+  void Play(int type, int index = 0);
+
+  MascotSkin& skin_;
+  MascotWindow& window_;
+  BalloonHost& balloons_;
+  FeedReader& news_;
+  FeedReader& questions_;
+  FeedReader& blog_;
+  FeedReader& timeline_;
+  const Clock& clock_;
+  Random& random_;
+
+  RememberedState remembered_;
+  std::string lastNewsTitle_;
+  std::string lastBlogTitle_;
+  std::string lastTimelineTitle_;
+  std::string currentQuestion_;
+  const FeedItem* currentItem_ = nullptr;
+  // The result of the news reader's last fetch: the history shows its items only then.
+  bool newsLoaded_ = false;
+  // The single entry of a history that has no items to show; it belongs to no reader, so it lives
+  // here, and is only rewritten when no balloon can be showing it.
+  FeedItem historyMessage_;
+
+  bool swaggerPending_ = false;
+  int swaggerCountdown_ = 0;
+  int historyPage_ = 0;
+  std::int64_t lastCheckTime_;
+  bool dragging_ = false;
+  bool dragMoved_ = false;
+};

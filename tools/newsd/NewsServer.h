@@ -1,0 +1,93 @@
+#pragma once
+// The news server the mascot talks to: the widget script with its news and question feeds and
+// the answer post, a sample blog feed and a sample timeline feed, all under one project folder
+// and backed by a NewsStore. Runs in a background thread, so the mascot's demo mode can embed it.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "newsd/NewsStore.h"
+#include "text/Codepage.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+struct NewsServerOptions {
+  enum class Encoding { kUtf8, kShiftJis };
+
+  // The folder above "02/widjet/rss.php"; letters, digits, '-', '_', '.' and inner '/'. Empty
+  // puts the script at the root.
+  std::string folder = "mobbit";
+  // Of the feeds: UTF-8, or code page 932 bytes declared as Shift_JIS.
+  Encoding encoding = Encoding::kUtf8;
+  // An answer post is a few kilobytes at most; anything larger is refused with 413.
+  std::size_t maxBodyBytes = 16 * 1024;
+  // Where refused posts and failures are reported; standard error when empty.
+  std::function<void(const std::string&)> log;
+};
+
+class NewsServer {
+ public:
+  // Opens the database at `databasePath` (":memory:" for a private one). Throws
+  // std::invalid_argument for a folder name it cannot serve, std::runtime_error when the
+  // database cannot be opened.
+  NewsServer(const Codepage& codepage, const std::string& databasePath,
+             NewsServerOptions options = {});
+  ~NewsServer();
+  NewsServer(const NewsServer&) = delete;
+  NewsServer& operator=(const NewsServer&) = delete;
+
+  // Sample notices, questions, blog posts and timeline entries dated before `now`.
+  void Seed(std::int64_t now);
+
+  // Listens on host:port (port 0: a free port) and serves from a background thread until Stop.
+  // Throws std::runtime_error when the address cannot be bound, std::logic_error when running.
+  void Start(const std::string& host, int port);
+  // Idempotent; also done by the destructor.
+  void Stop();
+
+  int Port() const { return port_; }
+  // The project folder's URL, e.g. "http://127.0.0.1:8080/mobbit/".
+  std::string BaseUrl() const;
+  // The widget script without a query: the URL the answer is posted to.
+  std::string ScriptUrl() const;
+  std::string NewsFeedUrl() const;
+  std::string QuestionFeedUrl() const;
+  std::string BlogFeedUrl() const;
+  std::string TimelineFeedUrl() const;
+
+  std::vector<StoredAnswer> Answers() const { return store_.Answers(); }
+  NewsStore& Store() { return store_; }
+
+  // The title prefix of timeline entries, as the account's feed writes it.
+  static constexpr const char* kTimelinePrefix = "desk_mobbit: ";
+
+ private:
+  void HandleGet(const httplib::Request& request, httplib::Response& response);
+  void HandlePost(const httplib::Request& request, httplib::Response& response);
+  void ServeFeed(Feed feed, const httplib::Request& request, httplib::Response& response);
+  void ServeItemPage(std::int64_t id, httplib::Response& response);
+  void ServeIndex(const httplib::Request& request, httplib::Response& response);
+  void Refuse(httplib::Response& response, int status, const std::string& reason);
+  // "http://host:port/folder/" as the client addressed this server.
+  std::string FolderUrlFor(const httplib::Request& request) const;
+  std::string FolderPath() const;
+  void Log(const std::string& message) const;
+
+  const Codepage& codepage_;
+  NewsServerOptions options_;
+  NewsStore store_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::atomic<bool> loopEnded_{false};
+  std::string host_;
+  int port_ = 0;
+};
