@@ -2,16 +2,24 @@
 // otherwise it runs on the desktop.
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "answers/AnswerWindow.h"
+#include "balloons/BalloonWindows.h"
+#include "balloons/CArrow.h"
+#include "balloons/CBaceLayeredDialog.h"
+#include "balloons/CBalloon.h"
+#include "balloons/CMiddleBalloon.h"
 #include "main/DemoMode.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "resources/BuiltInResources.h"
+#include "sharing/TwitterButton.h"
 
 namespace {
 
@@ -32,6 +40,38 @@ bool ParseSeconds(const std::string& text, std::int64_t& ms) {
   }
   ms = static_cast<std::int64_t>(seconds * 1000);
   return true;
+}
+
+// The balloon pieces a script can aim at by name.
+void AddBalloonRoles(HeadlessRunner& runner) {
+  using Piece = std::function<const Window*(const CBalloon&)>;
+  const std::pair<const char*, Piece> pieces[] = {
+      {"balloon-line",
+       [](const CBalloon& b) -> const Window* {
+         return b.Lines().empty() ? nullptr : b.Lines().front();
+       }},
+      {"close-button", [](const CBalloon& b) -> const Window* { return b.CloseButton(); }},
+      {"tweet-button", [](const CBalloon& b) -> const Window* { return b.GetTwitterButton(); }},
+      {"left-arrow", [](const CBalloon& b) -> const Window* { return b.LeftArrow(); }},
+      {"right-arrow", [](const CBalloon& b) -> const Window* { return b.RightArrow(); }},
+      {"send-button",
+       [](const CBalloon& b) -> const Window* {
+         return b.GetAnswerWindow() ? b.GetAnswerWindow()->GetSendButton() : nullptr;
+       }},
+      {"entry",
+       [](const CBalloon& b) -> const Window* {
+         const AnswerWindow* answers = b.GetAnswerWindow();
+         const SendButton* send = answers ? answers->GetSendButton() : nullptr;
+         return send ? send->GetEditBox() : nullptr;
+       }},
+  };
+  for (const auto& [name, piece] : pieces) {
+    runner.AddRole(name, [piece](HeadlessPort&, CRssMobbitDlg& dlg) {
+      const auto* balloon = dynamic_cast<const CBalloon*>(dlg.Balloon());
+      const Window* window = balloon ? piece(*balloon) : nullptr;
+      return window ? window->Handle() : WindowHandle{};
+    });
+  }
 }
 
 }  // namespace
@@ -98,5 +138,11 @@ int main(int argc, char** argv) {
   RegisterBuiltInResources(resources);
   CurlHttpClient http;
   HeadlessRunner runner(options, resources, http);
+  const std::string answerPostUrl = options.mascot.urls.AnswerPostUrl();
+  runner.SetBalloonFactory([&answerPostUrl](const AppServices& s) {
+    SkinServices skin{s.resources, s.png, s.xml, s.codepage, s.port.GetClock()};
+    return std::make_unique<BalloonWindows>(s.port, BalloonServices{skin, s.http, answerPostUrl});
+  });
+  AddBalloonRoles(runner);
   return runner.Run();
 }

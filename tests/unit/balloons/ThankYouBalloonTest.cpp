@@ -1,5 +1,6 @@
 // The thank-you balloon on the headless port.
 #include "balloons/CBaceLayeredDialog.h"
+#include "balloons/BalloonWindows.h"
 #include "balloons/CBalloonRecognition.h"
 #include "unit/balloons/BalloonFixture.h"
 
@@ -56,6 +57,30 @@ TEST_F(ThankYouBalloon, ReportsCode5WhenClosedEvenBeforeItsFirstTick) {
 TEST_F(ThankYouBalloon, StaysOnScreenNearTheOrigin) {
   mascot.MoveWindow(100, 50, 300, 210);
   EXPECT_EQ(RectOf(OpenThanks()), (Rect{0, 0, 400, 200}));
+}
+
+}  // namespace
+}  // namespace balloontest
+
+namespace balloontest {
+namespace {
+
+TEST_F(ThankYouBalloon, TheFactoryMakesTheRealBalloonsForTheMainWindow) {
+  BalloonWindows factory(port, Services(*http));
+  FeedItem item{"title", "http://news.example/", "Sun, 7 Oct 2012 08:30:00", ""};
+  std::unique_ptr<Window> made = factory.CreateBalloon(mascot, 0, BALLOON, {&item});
+  auto* news = dynamic_cast<CBalloon*>(made.get());
+  ASSERT_NE(news, nullptr);
+  EXPECT_EQ(news->Kind(), BALLOON);
+  EXPECT_EQ(port.OwnerOf(news->Handle()), mascot.Handle());
+  port.AdvanceTime(100);
+  EXPECT_EQ(news->Lines().size(), 1u);
+  made->DestroyWindow();
+
+  Window* thanks = factory.CreateThankYouBalloon(mascot, literals::kThankYou);
+  ASSERT_NE(dynamic_cast<CBalloonRecognition*>(thanks), nullptr);
+  EXPECT_TRUE(thanks->IsAlive());
+  thanks->DestroyWindow();  // deletes itself
 }
 
 }  // namespace
