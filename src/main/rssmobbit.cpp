@@ -13,9 +13,11 @@
 #include "balloons/CArrow.h"
 #include "balloons/CBaceLayeredDialog.h"
 #include "balloons/CBalloon.h"
+#include "balloons/CBalloonRecognition.h"
 #include "balloons/CMiddleBalloon.h"
 #include "main/DemoMode.h"
 #include "main/headless/HeadlessRunner.h"
+#include "platform/headless/HeadlessPort.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "resources/BuiltInResources.h"
@@ -42,19 +44,19 @@ bool ParseSeconds(const std::string& text, std::int64_t& ms) {
   return true;
 }
 
-// The balloon pieces a script can aim at by name.
+// The balloon pieces a script can aim at by the names the README gives them.
 void AddBalloonRoles(HeadlessRunner& runner) {
   using Piece = std::function<const Window*(const CBalloon&)>;
   const std::pair<const char*, Piece> pieces[] = {
-      {"balloon-line",
+      {"title",
        [](const CBalloon& b) -> const Window* {
          return b.Lines().empty() ? nullptr : b.Lines().front();
        }},
-      {"close-button", [](const CBalloon& b) -> const Window* { return b.CloseButton(); }},
-      {"tweet-button", [](const CBalloon& b) -> const Window* { return b.GetTwitterButton(); }},
+      {"close", [](const CBalloon& b) -> const Window* { return b.CloseButton(); }},
+      {"tweet", [](const CBalloon& b) -> const Window* { return b.GetTwitterButton(); }},
       {"left-arrow", [](const CBalloon& b) -> const Window* { return b.LeftArrow(); }},
       {"right-arrow", [](const CBalloon& b) -> const Window* { return b.RightArrow(); }},
-      {"send-button",
+      {"send",
        [](const CBalloon& b) -> const Window* {
          return b.GetAnswerWindow() ? b.GetAnswerWindow()->GetSendButton() : nullptr;
        }},
@@ -66,9 +68,17 @@ void AddBalloonRoles(HeadlessRunner& runner) {
        }},
   };
   for (const auto& [name, piece] : pieces) {
-    runner.AddRole(name, [piece](HeadlessPort&, CRssMobbitDlg& dlg) {
+    const bool close = std::string_view(name) == "close";
+    runner.AddRole(name, [piece, close](HeadlessPort& port, CRssMobbitDlg& dlg) {
       const auto* balloon = dynamic_cast<const CBalloon*>(dlg.Balloon());
       const Window* window = balloon ? piece(*balloon) : nullptr;
+      // Without a balloon, "close" is the thank-you balloon's close button.
+      if (window == nullptr && close) {
+        for (WindowHandle h : port.Windows()) {
+          const auto* thanks = dynamic_cast<const CBalloonRecognition*>(port.Find(h)->window);
+          if (thanks != nullptr) window = thanks->CloseButton();
+        }
+      }
       return window ? window->Handle() : WindowHandle{};
     });
   }
