@@ -3,7 +3,9 @@
 #include <QRect>
 
 AlphaMask::AlphaMask(const Bitmap& picture)
-    : width_(picture.Width()), height_(picture.Height()), wordsPerRow_((picture.Width() + 63) / 64) {
+    : width_(picture.Width()),
+      height_(picture.Height()),
+      wordsPerRow_((picture.Width() + 63) / 64) {
   bits_.assign(static_cast<std::size_t>(wordsPerRow_) * height_, 0);
   for (int y = 0; y < height_; ++y) {
     const std::uint8_t* alpha = picture.Row(y) + 3;

@@ -19,7 +19,7 @@ PeerEdit::PeerEdit(QtPeer& host) : QPlainTextEdit(&host), host_(&host) {
   setFont(font);
   // Connecting to a lambda needs no meta-object code of our own.
   connect(this, &QPlainTextEdit::textChanged, [this] {
-    if (!quiet_ && host_ && host_->PortLink()) host_->PortLink()->OnEditChanged(host_->Handle());
+    if (!quiet_ && host_->PortLink()) host_->PortLink()->OnEditChanged(host_->Handle());
   });
 }
 
@@ -41,21 +41,28 @@ void PeerEdit::SelectQuietly(int start, int end) {
 
 void PeerEdit::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
-  if (host_ && host_->PortLink()) host_->PortLink()->OnEditFocus(host_->Handle(), true);
+  if (focusReported_) return;
+  focusReported_ = true;
+  if (host_->PortLink()) host_->PortLink()->OnEditFocus(host_->Handle(), true);
 }
 
 void PeerEdit::focusOutEvent(QFocusEvent* event) {
   QPlainTextEdit::focusOutEvent(event);
-  // A popup menu or a window switch takes the keyboard only for a while; the original control
-  // reports losing the focus only when it really goes elsewhere.
-  if (event->reason() == Qt::PopupFocusReason) return;
-  if (host_ && host_->PortLink()) host_->PortLink()->OnEditFocus(host_->Handle(), false);
+  // A popup menu takes the keyboard for a while, and without a window manager X hands the focus
+  // around when one closes: the control stays its window's focus through both and reports only
+  // a real move of the focus within the program.
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+    return;
+  }
+  if (!focusReported_) return;
+  focusReported_ = false;
+  if (host_->PortLink()) host_->PortLink()->OnEditFocus(host_->Handle(), false);
 }
 
 void PeerEdit::keyPressEvent(QKeyEvent* event) {
   // Enter stays in the control (a line break, as with want-return); Escape goes to the host's
   // dialog keyboard handling like any key the control does not want.
-  if (event->key() == Qt::Key_Escape && host_ && host_->PortLink()) {
+  if (event->key() == Qt::Key_Escape && host_->PortLink()) {
     host_->PortLink()->OnPeerKey(host_->Handle(), kVkEscape);
     return;
   }

@@ -24,4 +24,6 @@ class PeerEdit final : public QPlainTextEdit {
  private:
   QtPeer* host_;
   bool quiet_ = false;
+  // The host has been told the control has the focus, and not yet that it lost it.
+  bool focusReported_ = false;
 };

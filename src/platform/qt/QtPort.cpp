@@ -178,7 +178,8 @@ Rect QtPort::WindowRect(WindowHandle handle) const {
 void QtPort::Move(WindowHandle handle, const Rect& rect, bool repaint) {
   Record* rec = Lookup(handle);
   if (!rec) return;
-  rec->peer->setGeometry(rect.left, rect.top, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+  rec->peer->setGeometry(rect.left, rect.top, std::max(rect.Width(), 1),
+                         std::max(rect.Height(), 1));
   if (repaint) rec->peer->update();
 }
 

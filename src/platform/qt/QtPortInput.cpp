@@ -30,9 +30,9 @@ void QtPort::OnPeerMouse(WindowHandle handle, QMouseEvent& event, MessageId msg)
     // shapes (the offscreen one of the tests) the same rule is applied here.
     if (!rec->peer->TakesMouseAt(rec->peer->mapFromGlobal(global))) return;
     cursorWindow_ = target;
-    const MessageResult set =
-        Dispatch(target, kWmSetCursor, static_cast<WParam>(target.value),
-                 static_cast<LParam>(MakeWParam(kHtClient, static_cast<std::uint16_t>(msg))), false);
+    const MessageResult set = Dispatch(
+        target, kWmSetCursor, static_cast<WParam>(target.value),
+        static_cast<LParam>(MakeWParam(kHtClient, static_cast<std::uint16_t>(msg))), false);
     if (set.useDefault) SetCursor(CursorShape::kArrow);
   }
   const Record* targetRec = Lookup(target);
@@ -44,7 +44,8 @@ void QtPort::OnPeerMouse(WindowHandle handle, QMouseEvent& event, MessageId msg)
 
 bool QtPort::UnderCursor(WindowHandle handle) const {
   const Record* rec = Lookup(handle);
-  return rec && rec->peer->isVisible() && rec->peer->TakesMouseAt(rec->peer->mapFromGlobal(QCursor::pos()));
+  return rec && rec->peer->isVisible() &&
+         rec->peer->TakesMouseAt(rec->peer->mapFromGlobal(QCursor::pos()));
 }
 
 void QtPort::CheckLeave() {

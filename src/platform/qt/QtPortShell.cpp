@@ -77,8 +77,8 @@ bool QtPort::AddTrayIcon(WindowHandle owner, int id, MessageId callbackMessage,
                      if (reason == QSystemTrayIcon::Context) mouse = kWmRButtonDown;
                      if (reason == QSystemTrayIcon::Trigger) mouse = kWmLButtonUp;
                      if (mouse != 0) {
-                       Post(record->owner, record->callbackMessage,
-                            static_cast<WParam>(record->id), static_cast<LParam>(mouse));
+                       Post(record->owner, record->callbackMessage, static_cast<WParam>(record->id),
+                            static_cast<LParam>(mouse));
                      }
                    });
   tray->icon->show();
@@ -93,9 +93,8 @@ void QtPort::RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it) {
 }
 
 bool QtPort::RemoveTrayIcon(WindowHandle owner, int id) {
-  auto it = std::find_if(trays_.begin(), trays_.end(), [&](const auto& tray) {
-    return tray->owner == owner && tray->id == id;
-  });
+  auto it = std::find_if(trays_.begin(), trays_.end(),
+                         [&](const auto& tray) { return tray->owner == owner && tray->id == id; });
   if (it == trays_.end()) return false;
   RemoveTray(it);
   return true;

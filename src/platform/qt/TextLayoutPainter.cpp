@@ -22,7 +22,10 @@ QStringList FamiliesFor(const QString& face, bool fixedPitch) {
   } else if (!face.isEmpty()) {
     families << face;
   }
-  families << "IPAMincho" << "IPAGothic" << "Noto Serif CJK JP" << "serif";
+  families << "IPAMincho"
+           << "IPAGothic"
+           << "Noto Serif CJK JP"
+           << "serif";
   return families;
 }
 
@@ -68,8 +71,8 @@ QFont TextLayoutPainter::FontFor(const FontRequest& request) {
   if (found != fonts_.end()) return found->second;
 
   QFont font;
-  font.setFamilies(FamiliesFor(QString::fromStdString(codepage_.ToUtf8(request.face)),
-                               request.fixedPitch));
+  font.setFamilies(
+      FamiliesFor(QString::fromStdString(codepage_.ToUtf8(request.face)), request.fixedPitch));
   font.setStyleHint(request.fixedPitch ? QFont::TypeWriter : QFont::Serif);
   font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 1, 1000)));
   font.setUnderline(request.underline);
