@@ -100,7 +100,7 @@ std::string Rect4(const Rect& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QtPlatform::RequestXcb();
+  QtPlatform::Prepare();
   QApplication app(argc, argv);
   IconvCodepage codepage;
   QtPort port(codepage);

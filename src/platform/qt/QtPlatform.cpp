@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-void QtPlatform::RequestXcb() {
-  const char* current = std::getenv("QT_QPA_PLATFORM");
-  if (!current || !*current) setenv("QT_QPA_PLATFORM", "xcb", 1);
+void QtPlatform::Prepare() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("QT_NO_GLIB", "1", 0);
 }

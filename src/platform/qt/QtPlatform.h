@@ -3,7 +3,9 @@
 namespace QtPlatform {
 
 // The mascot places its windows at absolute screen positions, which only the X11 platform
-// allows; under Wayland it therefore runs through XWayland. An explicit QT_QPA_PLATFORM wins.
-void RequestXcb();
+// allows; under Wayland it therefore runs through XWayland. It also takes Qt's own event
+// dispatcher instead of GLib's, which costs a quarter less CPU per wake-up, and an idle mascot
+// wakes 30 times a second. Settings the user made in the environment win.
+void Prepare();
 
 }  // namespace QtPlatform

@@ -13,3 +13,7 @@ QApplication& QtTestApp() {
   }();
   return *app;
 }
+
+// Fontconfig keeps some of its caches past the end of the process on purpose; the leak checker
+// of the sanitizer build is told so rather than failing every test that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
