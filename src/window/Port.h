@@ -85,7 +85,8 @@ class Port {
   // --- Shell ---
   // Shows the menu at a screen point, owned by `owner`, which first gets kWmInitMenuPopup
   // (wParam: the Menu*, lParam 0) to update the check marks of the whole menu, sub-menus
-  // included. The chosen command id, 0 when the menu was dismissed.
+  // included. The chosen command id, 0 when the menu was dismissed; the port sends no
+  // kWmCommand of its own (Window::TrackPopupMenu posts it).
   virtual int TrackPopupMenu(WindowHandle owner, Menu& menu, Point screen) = 0;
   // The application's icon with its tip (code page 932); mouse events on it reach `owner` as
   // `callbackMessage` with wParam `id` and lParam the mouse message.

@@ -101,6 +101,12 @@ void NewsServer::Start(const std::string& host, int port) {
   server->set_read_timeout(5, 0);
   server->set_write_timeout(5, 0);
   server->new_task_queue = [] { return new httplib::ThreadPool(4); };
+  // The library's default also sets SO_REUSEPORT, which lets a second server bind the same port
+  // and silently take half of the requests; a busy port must be an error instead.
+  server->set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     HandleGet(request, response);
   });

@@ -110,6 +110,11 @@ Point HeadlessPort::ScreenToClientOf(WindowHandle handle, Point screen) const {
 }
 
 void HeadlessPort::KeyDown(WParam virtualKey) {
+  // The multi-line field wants Enter for itself: it never reaches the dialog as OK.
+  if (virtualKey == kVkReturn && editFocused_) {
+    TypeText("\n");
+    return;
+  }
   if (focus_) Dispatch(focus_, kWmKeyDown, virtualKey, 0, true);
   DrainMessages();
 }

@@ -110,7 +110,8 @@ class HeadlessPort final : public Port {
   void Click(MouseButton button, Point screen);
   // Screen point of a client point of a window, for aiming at it.
   Point ScreenPoint(WindowHandle handle, Point client) const;
-  // A key press to the focused window, through its PreTranslateMessage.
+  // A key press to the focused window, through its PreTranslateMessage; Enter in the focused
+  // edit control is typed into it.
   void KeyDown(WParam virtualKey);
   // Typing into the focused edit control, one change notification per character; "\n" is the
   // Enter key and inserts CR LF.

@@ -155,9 +155,10 @@ Bitmap HeadlessPort::Composite() const {
 }
 
 bool HeadlessPort::WriteCompositePng(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
   std::vector<std::uint8_t> png = PngWriter::Encode(Composite());
   if (png.empty()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(out);
 }

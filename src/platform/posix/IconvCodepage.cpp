@@ -9,15 +9,54 @@
 
 namespace {
 
+// One open conversion per direction and thread. Opening one costs more than converting a feed
+// item's text, and a feed converts thousands of texts; a thread's own descriptors need no lock.
+class DescriptorCache {
+ public:
+  DescriptorCache() = default;
+  DescriptorCache(const DescriptorCache&) = delete;
+  DescriptorCache& operator=(const DescriptorCache&) = delete;
+  ~DescriptorCache() {
+    for (const Entry& entry : entries_) iconv_close(entry.cd);
+  }
+
+  iconv_t Get(const char* to, const char* from) {
+    for (const Entry& entry : entries_) {
+      if (std::strcmp(entry.to, to) == 0 && std::strcmp(entry.from, from) == 0) {
+        // Back to the initial shift state, whatever the last conversion left.
+        iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);
+        return entry.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    entries_.push_back(Entry{to, from, cd});
+    return cd;
+  }
+
+ private:
+  // The names are the string literals of this file, so the pointers stay valid.
+  struct Entry {
+    const char* to;
+    const char* from;
+    iconv_t cd;
+  };
+  std::vector<Entry> entries_;
+};
+
+iconv_t Descriptor(const char* to, const char* from) {
+  thread_local DescriptorCache cache;
+  return cache.Get(to, from);
+}
+
 // Converts `input` character by character so that one unconvertible character becomes one
 // `replacement` and the rest of the text survives. Bytes that are not valid in the source
 // encoding are replaced the same way.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::string_view replacement, std::size_t unitSize) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-  }
+  iconv_t cd = Descriptor(to, from);
   std::string out;
   out.reserve(input.size() * 2);
   std::vector<char> buffer(64);
@@ -53,7 +92,6 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     out.append(replacement);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 

@@ -35,18 +35,23 @@ bool IsShiftJisName(const std::string& name) {
          name == "windows-31j" || name == "cp932" || name == "ms_kanji" || name == "csshiftjis";
 }
 
-std::string QualifiedName(const xmlNode* node) {
-  std::string name = reinterpret_cast<const char*>(node->name);
+// Whether the element's qualified name (prefix:local, or local alone) is `name`. Compared in
+// place: this runs for every element of a feed several times per item, so it must not allocate.
+bool HasName(const xmlNode* node, std::string_view name) {
+  std::string_view local = reinterpret_cast<const char*>(node->name);
   if (node->ns != nullptr && node->ns->prefix != nullptr) {
-    return reinterpret_cast<const char*>(node->ns->prefix) + (":" + name);
+    std::string_view prefix = reinterpret_cast<const char*>(node->ns->prefix);
+    return name.size() == prefix.size() + 1 + local.size() &&
+           name.substr(0, prefix.size()) == prefix && name[prefix.size()] == ':' &&
+           name.substr(prefix.size() + 1) == local;
   }
-  return name;
+  return name == local;
 }
 
 void Collect(const xmlNode* parent, std::string_view name, std::vector<XmlNode>& out) {
   for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    if (QualifiedName(child) == name) out.push_back(XmlNode{child});
+    if (HasName(child, name)) out.push_back(XmlNode{child});
     Collect(child, name, out);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ class FeedReaders : public ::testing::Test {
             return sink.write(chunk.data(), chunk.size());
           });
     });
+    server_.Routes().Get(
+        "/tagged", [this](const httplib::Request& request, httplib::Response& response) {
+          if (request.get_header_value("If-None-Match") == "\"feed-1\"") {
+            ++notModified_;
+            response.status = 304;
+            return;
+          }
+          response.set_header("ETag", "\"feed-1\"");
+          response.set_content(ReadFixture("news-utf8.xml"), "application/rss+xml");
+        });
     server_.Start();
     HttpLimits limits;
     limits.totalTimeoutMs = 400;
@@ -53,6 +64,7 @@ class FeedReaders : public ::testing::Test {
   std::string Sjis(const char* utf8) const { return codepage_.FromUtf8(utf8); }
 
   LoopbackServer server_;
+  std::atomic<int> notModified_ = 0;
   CurlHttpClient http_;
   LibxmlDocumentFactory xml_;
   IconvCodepage codepage_;
@@ -72,7 +84,7 @@ TEST_F(FeedReaders, NewsReaderKeepsDocumentOrderAndConvertsToCodePage932) {
   EXPECT_EQ(items[1]->title, Sjis("夏祭り & 花火"));
   EXPECT_EQ(items[1]->category, literals::kPrintTypeEvent);
   // Omega exists in code page 932; the emoji does not and becomes "?".
-  EXPECT_EQ(items[2]->title, "\x83\xb6 and ?");
+  EXPECT_EQ(items[2]->title, "\x83\xb6 and ? \"quoted\" \\ tab\t.");
   EXPECT_EQ(items[2]->category, literals::kPrintTypeNotice);
 }
 
@@ -142,6 +154,16 @@ TEST_F(FeedReaders, FollowsARedirect) {
   EXPECT_EQ(reader.Items().size(), 3u);
 }
 
+TEST_F(FeedReaders, UnchangedFeedAnswered304ReadsTheSameItemsAgain) {
+  CNewsRssReader reader(http_, xml_, codepage_);
+  ASSERT_TRUE(reader.Fetch(server_.Url("/tagged"))) << reader.LastError();
+  const std::string firstTitle = reader.Items().at(0)->title;
+  ASSERT_TRUE(reader.Fetch(server_.Url("/tagged"))) << reader.LastError();
+  EXPECT_EQ(notModified_, 1);
+  ASSERT_EQ(reader.Items().size(), 3u);
+  EXPECT_EQ(reader.Items()[0]->title, firstTitle);
+}
+
 TEST_F(FeedReaders, ReadsTheFirstElementOfEachNameAndKeepsIncompleteItems) {
   CNewsRssReader reader(http_, xml_, codepage_);
   ASSERT_TRUE(reader.Fetch(server_.Url("/feeds/news-nested.xml"))) << reader.LastError();
@@ -203,6 +225,18 @@ TEST(RemoveTitlePrefix, RemovesEveryOccurrenceLeftToRight) {
   for (const auto& c : cases) {
     EXPECT_EQ(RemoveTitlePrefix(c.title, CTwitterRssReader::kTitlePrefix), c.expected) << c.title;
   }
+}
+
+TEST_F(FeedReaders, EntitiesNeverReachOutsideTheDocument) {
+  CNewsRssReader reader(http_, xml_, codepage_);
+  // An external entity is neither loaded nor fatal: the item reads without it.
+  ASSERT_TRUE(reader.Fetch(server_.Url("/feeds/external-entity.xml"))) << reader.LastError();
+  ASSERT_EQ(reader.Items().size(), 1u);
+  EXPECT_EQ(reader.Items()[0]->title, "before  after");
+  EXPECT_EQ(reader.Items()[0]->category, literals::kPrintTypeNotice);
+  // Entities that would expand to gigabytes make the document unreadable instead.
+  EXPECT_FALSE(reader.Fetch(server_.Url("/feeds/entity-expansion.xml")));
+  EXPECT_TRUE(reader.Items().empty());
 }
 
 TEST_F(FeedReaders, BlogReaderTakesTitlesUnchangedAndNoCategory) {

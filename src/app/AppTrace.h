@@ -1,0 +1,18 @@
+#pragma once
+// What the application reports for tracing a run (the headless runner writes it as JSON lines).
+// Every hook does nothing unless a tracer overrides it.
+#include <string>
+#include <string_view>
+
+#include "skin/Rect.h"
+
+class AppTrace {
+ public:
+  virtual ~AppTrace() = default;
+  // Every SetAnimation of the mascot's skin; printType in code page 932.
+  virtual void Animation(int /*type*/, std::string_view /*printType*/, int /*index*/) {}
+  virtual void BalloonOpened(int /*kind*/, int /*page*/, int /*items*/) {}
+  virtual void BalloonEvent(int /*code*/) {}
+  virtual void WindowMoved(const Rect& /*rect*/) {}
+  virtual void SettingsWritten(const std::string& /*path*/) {}
+};

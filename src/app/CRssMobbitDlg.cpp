@@ -1,0 +1,349 @@
+#include "app/CRssMobbitDlg.h"
+
+#include "app/MenuIds.h"
+#include "behaviour/SkinMascotSkin.h"
+#include "skin/SkinServices.h"
+#include "text/Literals.h"
+#include "window/Messages.h"
+
+namespace {
+
+struct SizePreset {
+  const char* name;
+  int command;
+  int width;
+  int height;
+};
+
+constexpr SizePreset kPresets[] = {
+    {"min", kIdSizeMin, 150, 105},
+    {"mid", kIdSizeMid, 300, 210},
+    {"big", kIdSizeBig, 609, 421},
+};
+
+constexpr std::uintptr_t kTickTimer = 1;
+constexpr int kTickMs = 33;
+constexpr int kTrayIconId = 0;
+
+}  // namespace
+
+// The mascot's skin as the behaviour drives it, reporting every animation it starts.
+class CRssMobbitDlg::TracedSkin final : public MascotSkin {
+ public:
+  TracedSkin(Skin& skin, AppTrace& trace) : skin_(skin), plain_(skin), trace_(trace) {}
+  int CurrentType() const override { return plain_.CurrentType(); }
+  bool IsSwitching() const override { return plain_.IsSwitching(); }
+  bool IsLooping() const override { return plain_.IsLooping(); }
+  bool IsFinished() const override { return plain_.IsFinished(); }
+  bool IsFrameDue() const override { return plain_.IsFrameDue(); }
+  void SetAnimation(int type, std::string_view printType, int index) override {
+    trace_.Animation(type, printType, index);
+    skin_.SetAnimation(type, printType, index);
+  }
+  int CountAnimations(int type, std::string_view printType) const override {
+    return plain_.CountAnimations(type, printType);
+  }
+
+ private:
+  Skin& skin_;
+  SkinMascotSkin plain_;
+  AppTrace& trace_;
+};
+
+class CRssMobbitDlg::WindowSide final : public MascotWindow {
+ public:
+  explicit WindowSide(CRssMobbitDlg& dlg) : dlg_(dlg) {}
+  void Redraw() override { dlg_.Redraw(); }
+  bool IsVisible() const override { return dlg_.IsWindowVisible(); }
+  void RunIdlePass() override { dlg_.GetPort().IdlePass(); }
+
+ private:
+  CRssMobbitDlg& dlg_;
+};
+
+class CRssMobbitDlg::Balloons final : public BalloonHost {
+ public:
+  explicit Balloons(CRssMobbitDlg& dlg) : dlg_(dlg) {}
+
+  void OpenBalloon(int page, int kind, const std::vector<const FeedItem*>& items) override {
+    DestroyBalloon();
+    dlg_.trace_.BalloonOpened(kind, page, static_cast<int>(items.size()));
+    dlg_.balloon_ = dlg_.factory_.CreateBalloon(dlg_, page, kind, items);
+  }
+  bool HasBalloon() const override { return dlg_.balloon_ != nullptr; }
+  void CloseBalloon(bool hiding) override {
+    if (dlg_.balloon_ && dlg_.balloon_->IsAlive()) {
+      dlg_.balloon_->SendMessage(UM_CLOSE_BALLOON, hiding ? 1 : 0);
+    }
+  }
+  void DestroyBalloon() override {
+    if (!dlg_.balloon_) return;
+    dlg_.balloon_->DestroyWindow();
+    dlg_.balloon_.reset();
+  }
+
+  void OpenThankYouBalloon(std::string_view text) override {
+    DestroyThankYouBalloon();
+    dlg_.thankYou_ = dlg_.factory_.CreateThankYouBalloon(dlg_, text);
+    dlg_.thankYouHandle_ = dlg_.thankYou_ != nullptr ? dlg_.thankYou_->Handle() : WindowHandle{};
+  }
+  bool HasThankYouBalloon() const override {
+    return dlg_.thankYou_ != nullptr && dlg_.GetPort().IsAlive(dlg_.thankYouHandle_);
+  }
+  void CloseThankYouBalloon() override {
+    if (HasThankYouBalloon()) dlg_.thankYou_->SendMessage(UM_CLOSE_BALLOON, 0);
+  }
+  void DestroyThankYouBalloon() override {
+    // The balloon deletes itself with its window; one already gone is only forgotten.
+    if (HasThankYouBalloon()) dlg_.thankYou_->DestroyWindow();
+    dlg_.thankYou_ = nullptr;
+    dlg_.thankYouHandle_ = {};
+  }
+
+ private:
+  CRssMobbitDlg& dlg_;
+};
+
+class CRssMobbitDlg::SettingsSide final : public SettingsWindow {
+ public:
+  explicit SettingsSide(CRssMobbitDlg& dlg) : dlg_(dlg) {}
+  bool IsTopmost() const override { return dlg_.IsTopmost(); }
+  void SetTopmost(bool topmost) override { dlg_.Window::SetTopmost(topmost); }
+  std::string SizeName() const override { return dlg_.sizeName_; }
+  void SetSizeName(const std::string& sizeName) override { dlg_.sizeName_ = sizeName; }
+  void ReportSettingsWriteFailure(const std::string& reason) override {
+    dlg_.GetPort().WarningBox(dlg_.Handle(), dlg_.settingsFile_.Path().string() + ": " + reason);
+  }
+
+ private:
+  CRssMobbitDlg& dlg_;
+};
+
+CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloons,
+                             const MascotOptions& options, AppTrace& trace)
+    : LayeredDialog(services.port),
+      services_(services),
+      factory_(balloons),
+      trace_(trace),
+      options_(options),
+      settingsFile_(options.settingsPath),
+      skin_(SkinServices{services.resources, services.png, services.xml, services.codepage,
+                         services.port.GetClock()}),
+      newsReader_(services.http, services.xml, services.codepage),
+      questionReader_(services.http, services.xml, services.codepage),
+      blogReader_(services.http, services.xml, services.codepage, options.urls.blogFeed),
+      timelineReader_(services.http, services.xml, services.codepage, options.urls.timelineFeed),
+      boundNews_(newsReader_, options.urls.NewsUrl()),
+      boundQuestions_(questionReader_, options.urls.QuestionUrl()),
+      boundBlog_(blogReader_),
+      boundTimeline_(timelineReader_),
+      tracedSkin_(std::make_unique<TracedSkin>(skin_, trace)),
+      windowSide_(std::make_unique<WindowSide>(*this)),
+      balloonHost_(std::make_unique<Balloons>(*this)),
+      settingsSide_(std::make_unique<SettingsSide>(*this)) {
+  behaviour_ = std::make_unique<MascotBehaviour>(
+      MascotParts{*tracedSkin_, *windowSide_, *balloonHost_, boundNews_, boundQuestions_,
+                  boundBlog_, boundTimeline_, services.port.GetClock(), random_});
+}
+
+CRssMobbitDlg::~CRssMobbitDlg() {
+  if (balloon_) {
+    balloon_->DestroyWindow();
+    balloon_.reset();
+  }
+}
+
+bool CRssMobbitDlg::OnInitDialog() {
+  settingsFile_.ReadSettings(behaviour_->Remembered(), *settingsSide_);
+
+  Port& port = GetPort();
+  const int virtualWidth = port.VirtualScreen().Width();
+  const Rect right = port.MonitorRectNearest(Point{virtualWidth, 0});
+  const Rect left = port.MonitorRectNearest(Point{-virtualWidth, 0});
+  bounds_ = Bounds{right.right, left.left, right.top, right.bottom};
+
+  windowWidth_ = 300;
+  windowHeight_ = 210;
+  LayeredDialog::OnInitDialog();
+  MoveTo(bounds_.right - 300, bounds_.bottom - 210, 300, 210, true);
+  SetTimer(kTickTimer, kTickMs);
+  trayAdded_ = port.AddTrayIcon(Handle(), kTrayIconId, UM_TRAY_NOTIFY, literals::kTrayTip);
+  Redraw();
+  ApplySizePreset(sizeName_);
+  return true;
+}
+
+void CRssMobbitDlg::Redraw() {
+  const Rect rect = GetWindowRect();
+  Present(skin_, *this, windowWidth_, windowHeight_, rect.left, rect.top);
+}
+
+void CRssMobbitDlg::Resize(int width, int height) {
+  const Rect rect = GetWindowRect();
+  const int dw = width - windowWidth_;
+  const int dh = height - windowHeight_;
+  windowWidth_ = width;
+  windowHeight_ = height;
+  int x = rect.left - (2 * dw) / 3;
+  int y = rect.top - (2 * dh) / 3;
+  if (y + height > bounds_.bottom) y = bounds_.bottom - height;
+  if (x + width > bounds_.right) x = bounds_.right - width;
+  MoveTo(x, y, width, height, false);
+  Redraw();
+}
+
+void CRssMobbitDlg::MoveTo(int x, int y, int width, int height, bool repaint) {
+  MoveWindow(x, y, width, height, repaint);
+  trace_.WindowMoved(Rect{x, y, x + width, y + height});
+}
+
+void CRssMobbitDlg::ApplySizePreset(const std::string& name) {
+  for (const auto& preset : kPresets) {
+    if (name == preset.name) {
+      Resize(preset.width, preset.height);
+      sizeName_ = preset.name;
+      return;
+    }
+  }
+}
+
+void CRssMobbitDlg::ShowMascot() {
+  SetForegroundWindow();
+  ShowWindow(true);
+}
+
+void CRssMobbitDlg::OnTimer(std::uintptr_t id) {
+  if (id != kTickTimer) {
+    LayeredDialog::OnTimer(id);
+    return;
+  }
+  if (behaviour_->OnTick()) Default();
+}
+
+void CRssMobbitDlg::OnLButtonDown(unsigned, Point client) {
+  SetCapture();
+  pressPoint_ = client;
+  behaviour_->OnPress();
+  Default();
+}
+
+void CRssMobbitDlg::OnLButtonUp(unsigned, Point) {
+  behaviour_->OnDrop();
+  ReleaseCapture();
+  Default();
+}
+
+void CRssMobbitDlg::OnRButtonDown(unsigned, Point client) {
+  // A right click in the middle of a drag does nothing at all.
+  if (behaviour_->IsDragging()) return;
+  Menu menu = MascotMenu();
+  TrackPopupMenu(menu, ClientToScreen(client));
+  Default();
+}
+
+void CRssMobbitDlg::OnMouseMove(unsigned flags, Point client) {
+  if (behaviour_->IsDragging() && (flags & kMkLButton) != 0 && !(client == pressPoint_)) {
+    behaviour_->OnDragMove();
+    const Point cursor = ClientToScreen(client);
+    const int w = windowWidth_;
+    const int h = windowHeight_;
+    int x = cursor.x - (w * 60) / 100;
+    int y = cursor.y - (h * 25) / 100;
+    if (bounds_.left > x + w / 2) x = bounds_.left - w / 2;
+    if (x + (2 * w) / 3 > bounds_.right) x = bounds_.right - (2 * w) / 3;
+    if (bounds_.top > y + h / 2) y = bounds_.top - h / 2;
+    if (y + (2 * h) / 3 > bounds_.bottom) y = bounds_.bottom - (2 * h) / 3;
+    MoveTo(x, y, w, h, false);
+  }
+  Default();
+}
+
+void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
+  switch (id) {
+    case kIdHide:
+      ShowWindow(false);
+      behaviour_->OnHide();
+      break;
+    case kIdSizeBig:
+    case kIdSizeMid:
+    case kIdSizeMin:
+      for (const auto& preset : kPresets) {
+        if (preset.command == id) {
+          Resize(preset.width, preset.height);
+          sizeName_ = preset.name;
+        }
+      }
+      break;
+    case kIdTopmost:
+      SetTopmost(!IsTopmost());
+      break;
+    case kIdHistory:
+      behaviour_->OnHistoryCommand();
+      break;
+    case kIdTrayShow:
+      ShowMascot();
+      break;
+    case kIdTrayQuit:
+    case kIdQuit:
+      PostMessage(kWmClose);
+      break;
+    default:
+      LayeredDialog::OnCommand(id, code);
+  }
+}
+
+void CRssMobbitDlg::OnInitMenuPopup(Menu& popup, int) {
+  for (const auto& preset : kPresets) popup.Check(preset.command, sizeName_ == preset.name);
+  popup.Check(kIdTopmost, IsTopmost());
+}
+
+void CRssMobbitDlg::OnDestroy() {
+  LayeredDialog::OnDestroy();
+  if (settingsFile_.WriteSettings(behaviour_->Remembered(), *settingsSide_)) {
+    trace_.SettingsWritten(settingsFile_.Path().string());
+  }
+  // The icon goes even when the settings could not be written: a dead program's icon would stay
+  // in the tray until the mouse passes over it.
+  if (trayAdded_) GetPort().RemoveTrayIcon(Handle(), kTrayIconId);
+  trayAdded_ = false;
+}
+
+LResult CRssMobbitDlg::OnUserMessage(MessageId msg, WParam w, LParam l) {
+  switch (msg) {
+    case UM_BALLOON_EVENT:
+      trace_.BalloonEvent(static_cast<int>(w));
+      return behaviour_->OnBalloonEvent(static_cast<int>(w));
+    case UM_TRAY_NOTIFY:
+      if (l == kWmLButtonDblClk) {
+        ShowMascot();
+      } else if (l == kWmRButtonDown) {
+        Menu menu = TrayMenu();
+        TrackPopupMenu(menu, GetPort().CursorPosition());
+        PostMessage(kWmNull);
+      }
+      return 0;
+    default:
+      return LayeredDialog::OnUserMessage(msg, w, l);
+  }
+}
+
+Menu CRssMobbitDlg::MascotMenu() {
+  using literals::kMenuSizeLarge, literals::kMenuSizeMedium, literals::kMenuSizeSmall;
+  return Menu({
+      MenuItem::Command(kIdHide, std::string(literals::kMenuHide)),
+      MenuItem::Submenu(std::string(literals::kMenuSize),
+                        {MenuItem::Command(kIdSizeBig, std::string(kMenuSizeLarge)),
+                         MenuItem::Command(kIdSizeMid, std::string(kMenuSizeMedium)),
+                         MenuItem::Command(kIdSizeMin, std::string(kMenuSizeSmall))}),
+      MenuItem::Command(kIdTopmost, std::string(literals::kMenuTopmost)),
+      MenuItem::Command(kIdHistory, std::string(literals::kMenuHistory)),
+      MenuItem::Command(kIdQuit, std::string(literals::kMenuQuit)),
+  });
+}
+
+Menu CRssMobbitDlg::TrayMenu() {
+  return Menu({
+      MenuItem::Command(kIdTrayShow, std::string(literals::kMenuShow)),
+      MenuItem::Command(kIdTrayQuit, std::string(literals::kMenuQuit)),
+  });
+}

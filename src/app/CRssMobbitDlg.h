@@ -1,0 +1,119 @@
+#pragma once
+// The mascot's own window: it owns the skin, the feed readers and the balloons, runs the 33 ms
+// behaviour tick, the menus, the tray icon, the size presets, dragging, and the settings file at
+// start and exit.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppServices.h"
+#include "app/AppTrace.h"
+#include "app/BalloonFactory.h"
+#include "app/BoundFeedReader.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsWindow.h"
+#include "behaviour/BalloonHost.h"
+#include "behaviour/MascotBehaviour.h"
+#include "behaviour/MascotSkin.h"
+#include "behaviour/MascotWindow.h"
+#include "behaviour/PlatformRandom.h"
+#include "feeds/CBlogRssReader.h"
+#include "feeds/CNewsRssReader.h"
+#include "feeds/CTwitterRssReader.h"
+#include "feeds/FeedUrls.h"
+#include "skin/Skin.h"
+#include "window/LayeredDialog.h"
+#include "window/Menu.h"
+
+struct MascotOptions {
+  FeedUrls urls = FeedUrls::Defaults();
+  std::filesystem::path settingsPath = SettingsFile::kFileName;
+};
+
+class CRssMobbitDlg : public LayeredDialog {
+ public:
+  struct Bounds {
+    int right = 0;
+    int left = 0;
+    int top = 0;
+    int bottom = 0;
+  };
+
+  CRssMobbitDlg(const AppServices& services, BalloonFactory& balloons, const MascotOptions& options,
+                AppTrace& trace);
+  ~CRssMobbitDlg() override;
+
+  // Presents the skin's current frame at the window's place and size.
+  void Redraw();
+  // Changes the size, keeping the point two thirds across and down roughly in place.
+  void Resize(int width, int height);
+
+  MascotBehaviour& Behaviour() { return *behaviour_; }
+  const Skin& MascotSkinObject() const { return skin_; }
+  const Bounds& GetBounds() const { return bounds_; }
+  const std::string& SizeName() const { return sizeName_; }
+  int WindowWidth() const { return windowWidth_; }
+  int WindowHeight() const { return windowHeight_; }
+  Window* Balloon() const { return balloon_.get(); }
+  bool IsDragging() const { return behaviour_->IsDragging(); }
+
+  static Menu MascotMenu();
+  static Menu TrayMenu();
+
+ protected:
+  bool OnInitDialog() override;
+  void OnTimer(std::uintptr_t id) override;
+  void OnLButtonDown(unsigned flags, Point client) override;
+  void OnLButtonUp(unsigned flags, Point client) override;
+  void OnRButtonDown(unsigned flags, Point client) override;
+  void OnMouseMove(unsigned flags, Point client) override;
+  void OnCommand(std::uint16_t id, std::uint16_t code) override;
+  void OnInitMenuPopup(Menu& popup, int index) override;
+  void OnDestroy() override;
+  LResult OnUserMessage(MessageId msg, WParam w, LParam l) override;
+  // The object lives in the application's scope, not on the heap.
+  void PostNcDestroy() override {}
+
+ private:
+  class TracedSkin;
+  class WindowSide;
+  class Balloons;
+  class SettingsSide;
+
+  void MoveTo(int x, int y, int width, int height, bool repaint);
+  void ApplySizePreset(const std::string& name);
+  void ShowMascot();
+
+  AppServices services_;
+  BalloonFactory& factory_;
+  AppTrace& trace_;
+  MascotOptions options_;
+  SettingsFile settingsFile_;
+
+  Skin skin_;
+  CNewsRssReader newsReader_;
+  CNewsRssReader questionReader_;
+  CBlogRssReader blogReader_;
+  CTwitterRssReader timelineReader_;
+  BoundNewsReader boundNews_;
+  BoundNewsReader boundQuestions_;
+  BoundFeedReader<CBlogRssReader> boundBlog_;
+  BoundFeedReader<CTwitterRssReader> boundTimeline_;
+  PlatformRandom random_;
+  std::unique_ptr<TracedSkin> tracedSkin_;
+  std::unique_ptr<WindowSide> windowSide_;
+  std::unique_ptr<Balloons> balloonHost_;
+  std::unique_ptr<SettingsSide> settingsSide_;
+  std::unique_ptr<MascotBehaviour> behaviour_;
+
+  std::unique_ptr<Window> balloon_;
+  Window* thankYou_ = nullptr;
+  WindowHandle thankYouHandle_;
+
+  Bounds bounds_;
+  std::string sizeName_;
+  Point pressPoint_;
+  int windowWidth_ = 300;
+  int windowHeight_ = 210;
+  bool trayAdded_ = false;
+};

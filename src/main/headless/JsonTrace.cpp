@@ -1,0 +1,70 @@
+#include "main/headless/JsonTrace.h"
+
+#include <cstdio>
+
+#include "skin/AnimationType.h"
+#include "text/Codepage.h"
+
+JsonTrace::JsonTrace(std::ostream* out, std::function<std::int64_t()> now, const Codepage& codepage)
+    : out_(out), now_(std::move(now)), codepage_(codepage) {}
+
+std::string JsonTrace::Quote(std::string_view utf8) {
+  std::string quoted = "\"";
+  for (char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+void JsonTrace::Line(std::string_view event, const std::string& fields) {
+  if (out_ == nullptr) return;
+  *out_ << "{\"t\":" << now_() << ",\"event\":" << Quote(event) << fields << "}\n";
+  out_->flush();
+}
+
+void JsonTrace::Animation(int type, std::string_view printType, int index) {
+  Line("animation", ",\"type\":" + Quote(AnimationTypeName(type)) + ",\"printType\":" +
+                        Quote(codepage_.ToUtf8(printType)) + ",\"index\":" + std::to_string(index));
+}
+
+void JsonTrace::BalloonOpened(int kind, int page, int items) {
+  Line("balloon-open", ",\"kind\":" + std::to_string(kind) + ",\"page\":" + std::to_string(page) +
+                           ",\"items\":" + std::to_string(items));
+}
+
+void JsonTrace::BalloonEvent(int code) {
+  Line("balloon-event", ",\"code\":" + std::to_string(code));
+}
+
+void JsonTrace::WindowMoved(const Rect& rect) {
+  Line("window-move", ",\"x\":" + std::to_string(rect.left) + ",\"y\":" + std::to_string(rect.top) +
+                          ",\"w\":" + std::to_string(rect.Width()) +
+                          ",\"h\":" + std::to_string(rect.Height()));
+}
+
+void JsonTrace::SettingsWritten(const std::string& path) {
+  Line("settings-written", ",\"path\":" + Quote(path));
+}
+
+void JsonTrace::Http(std::string_view method, std::string_view url, int status) {
+  Line("http", ",\"method\":" + Quote(method) + ",\"url\":" + Quote(url) +
+                   ",\"status\":" + std::to_string(status));
+}
+
+void JsonTrace::Url(std::string_view cp932Url) {
+  Line("url", ",\"url\":" + Quote(codepage_.ToUtf8(cp932Url)));
+}
+
+void JsonTrace::Warning(std::string_view cp932Text) {
+  Line("warning", ",\"text\":" + Quote(codepage_.ToUtf8(cp932Text)));
+}

@@ -1,0 +1,76 @@
+// rssmobbit: the mascot. `--headless` runs it on the in-memory port for simulation and tests;
+// otherwise it runs on the desktop.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "main/headless/HeadlessRunner.h"
+#include "platform/posix/CurlHttpClient.h"
+#include "resources/BuiltInResources.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: rssmobbit [--headless [--run-for SECONDS] [--trace FILE|-] [--script FILE]\n"
+    "                 [--snapshot-every SECONDS DIR]] [--settings PATH]\n"
+    "                 [--news-server URL] [--timeline-feed URL] [--blog-feed URL]\n";
+
+bool ParseSeconds(const std::string& text, std::int64_t& ms) {
+  double seconds = 0;
+  try {
+    std::size_t used = 0;
+    seconds = std::stod(text, &used);
+    if (used != text.size() || seconds < 0 || seconds > 1e9) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  ms = static_cast<std::int64_t>(seconds * 1000);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  HeadlessOptions options;
+  std::string error;
+  if (!ApplyFeedUrlOptions(args, options.mascot.urls, error)) {
+    std::cerr << "rssmobbit: " << error << "\n" << kUsage;
+    return 2;
+  }
+  bool headless = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--run-for" && value(text) && ParseSeconds(text, options.runForMs)) {
+    } else if (arg == "--trace" && value(options.tracePath)) {
+    } else if (arg == "--script" && value(options.scriptPath)) {
+    } else if (arg == "--settings" && value(text)) {
+      options.mascot.settingsPath = text;
+    } else if (arg == "--snapshot-every" && value(text) &&
+               ParseSeconds(text, options.snapshotEveryMs) && options.snapshotEveryMs > 0 &&
+               value(options.snapshotDir)) {
+    } else {
+      std::cerr << "rssmobbit: cannot use " << arg << "\n" << kUsage;
+      return 2;
+    }
+  }
+  if (!headless) {
+    std::cerr << "rssmobbit: this build has no desktop port yet; use --headless\n";
+    return 2;
+  }
+
+  MapResourceRegistry resources;
+  RegisterBuiltInResources(resources);
+  CurlHttpClient http;
+  HeadlessRunner runner(options, resources, http);
+  return runner.Run();
+}

@@ -1,0 +1,297 @@
+// The main window on the headless port: placement, sizes, dragging, menus, the tray, the
+// settings file, the single instance and the feed schedule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/CRssMobbitApp.h"
+#include "app/MenuIds.h"
+#include "app/PlaceholderBalloons.h"
+#include "platform/headless/HeadlessPort.h"
+#include "platform/posix/IconvCodepage.h"
+#include "platform/posix/LibxmlDocument.h"
+#include "platform/posix/SpngDecoder.h"
+#include "skin/ResourceRegistry.h"
+#include "support/PngFixture.h"
+#include "text/Literals.h"
+#include "window/Messages.h"
+
+namespace {
+
+const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Skin>
+  <Animation type="WAIT" loop="TRUE"><Item><FileName>f</FileName><Duration>7000</Duration></Item></Animation>
+  <Animation type="MOVE" loop="TRUE"><Item><FileName>f</FileName><Duration>100</Duration></Item></Animation>
+  <Animation type="RELEAS" loop="FALSE"><Item><FileName>f</FileName><Duration>100</Duration></Item>
+    <Item><FileName>f</FileName><Duration>50</Duration></Item></Animation>
+  <Animation type="SLEEP" loop="FALSE"><Item><FileName>f</FileName><Duration>100</Duration></Item>
+    <Item><FileName>f</FileName><Duration>50</Duration></Item></Animation>
+  <Animation type="RANDAM" loop="FALSE"><Item><FileName>f</FileName><Duration>100</Duration></Item></Animation>
+  <Animation type="RANDAM" loop="FALSE"><Item><FileName>f</FileName><Duration>100</Duration></Item></Animation>
+  <Animation type="RANDAM" loop="FALSE"><Item><FileName>f</FileName><Duration>100</Duration></Item></Animation>
+  <Animation type="SWAGGERING" loop="FALSE"><Item><FileName>f</FileName><Duration>100</Duration></Item></Animation>
+</Skin>)";
+
+// Every request fails as if the servers were down, and is counted.
+class DownHttp final : public HttpClient {
+ public:
+  HttpResponse Send(const HttpRequest& request) override {
+    urls.push_back(request.url);
+    HttpResponse response;
+    response.error = "connection refused";
+    response.errorCode = 7;
+    return response;
+  }
+  std::vector<std::string> urls;
+};
+
+class MainWindow : public ::testing::Test {
+ protected:
+  MainWindow() {
+    resources.Add("XML", "AnimaXML",
+                  {reinterpret_cast<const std::uint8_t*>(document.data()), document.size()});
+    resources.Add("PNG", "f", frame);
+    dir = std::filesystem::temp_directory_path() /
+          ("mobbit-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    options.settingsPath = dir / "RssMobbit.init";
+  }
+  ~MainWindow() override { std::filesystem::remove_all(dir); }
+
+  void WriteSettings(const std::string& sizeLine, const std::string& topmostLine = "") {
+    std::ofstream out(options.settingsPath, std::ios::binary);
+    out << "Fri, 1 Apr 2000 00:00:00\r\nFri, 1 Apr 2000 00:00:00\r\nFri, 1 Apr 2000 00:00:00\r\n"
+        << (topmostLine.empty() ? std::string(literals::kSettingNotTopmost) : topmostLine) << "\r\n"
+        << sizeLine << "\r\n";
+  }
+  std::string ReadSettings() {
+    std::ifstream in(options.settingsPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Runs the program; each step runs on one turn of its message loop, then the loop ends as if
+  // the user had quit (unless a step quits first). False when the program did not start.
+  bool Run(std::vector<std::function<void(CRssMobbitDlg&)>> steps) {
+    CRssMobbitApp app(services, balloons, options, trace);
+    std::size_t next = 0;
+    port.SetModalDriver([&] {
+      if (next >= steps.size()) return false;
+      steps[next++](*app.MainWindow());
+      return true;
+    });
+    app.InitInstance();
+    return app.RanMainWindow();
+  }
+
+  Rect MascotRect(CRssMobbitDlg& dlg) { return port.Find(dlg.Handle())->rect; }
+  Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+  std::string document = kDocument;
+  std::vector<std::uint8_t> frame = fixture::SolidPng(6, 4, {200, 100, 50, 255});
+  HeadlessPort port;
+  IconvCodepage codepage;
+  LibxmlDocumentFactory xml;
+  SpngDecoder png;
+  MapResourceRegistry resources;
+  DownHttp http;
+  PlaceholderBalloons balloons;
+  AppTrace trace;
+  AppServices services{port, http, xml, png, codepage, resources};
+  MascotOptions options;
+  std::filesystem::path dir;
+};
+
+TEST_F(MainWindow, StartsAtTheBottomRightInTheStoredSize) {
+  struct Case {
+    std::string sizeLine;
+    Rect expected;
+  } cases[] = {
+      {"", {1620, 870, 1920, 1080}},     // no settings file
+      {"min", {1720, 940, 1870, 1045}},  // 150 x 105 at (right - 200, bottom - 140)
+      {"mid", {1620, 870, 1920, 1080}}, {"big", {1311, 659, 1920, 1080}},
+      {"MIN", {1620, 870, 1920, 1080}},  // only the exact names count
+  };
+  for (const auto& c : cases) {
+    if (!c.sizeLine.empty()) WriteSettings(c.sizeLine);
+    Rect shown;
+    bool topmost = true;
+    Run({[&](CRssMobbitDlg& dlg) {
+      shown = MascotRect(dlg);
+      topmost = dlg.IsTopmost();
+      EXPECT_TRUE(dlg.IsWindowVisible());
+      const auto* record = port.Find(dlg.Handle());
+      EXPECT_EQ(record->picture.Width(), shown.Width());
+      EXPECT_EQ(record->kind, WindowKind::kLayeredToolWindow);
+    }});
+    EXPECT_EQ(shown, c.expected) << c.sizeLine;
+    EXPECT_FALSE(topmost);
+  }
+}
+
+TEST_F(MainWindow, BoundsComeFromTheOutermostMonitors) {
+  port.SetMonitors({Rect{-1280, 100, 0, 1124}, Rect{0, 0, 1920, 1080}});
+  Run({[&](CRssMobbitDlg& dlg) {
+    const auto& b = dlg.GetBounds();
+    EXPECT_EQ(b.left, -1280);
+    EXPECT_EQ(b.right, 1920);
+    EXPECT_EQ(b.top, 0);
+    EXPECT_EQ(b.bottom, 1080);
+  }});
+}
+
+TEST_F(MainWindow, GrowingNearTheCornerIsPushedBackInside) {
+  WriteSettings("min");
+  Run({[&](CRssMobbitDlg& dlg) {
+         port.ChooseMenuCommand(kIdSizeBig);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+       },
+       [&](CRssMobbitDlg& dlg) {
+         EXPECT_EQ(MascotRect(dlg), (Rect{1311, 659, 1920, 1080}));
+         EXPECT_EQ(dlg.SizeName(), "big");
+         // The size items carry the check mark of the size in use when the menu opens.
+         const Menu& shown = port.Menus().back().menu;
+         EXPECT_TRUE(shown.IsChecked(kIdSizeMin));
+         EXPECT_FALSE(shown.IsChecked(kIdSizeBig));
+         port.ChooseMenuCommand(kIdSizeMin);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+       },
+       [&](CRssMobbitDlg& dlg) {
+         // Shrinking keeps the point two thirds across and down: 609 - 150 = 459, 2/3 is 306.
+         EXPECT_EQ(MascotRect(dlg),
+                   (Rect{1311 + 306, 659 + 210, 1311 + 306 + 150, 659 + 210 + 105}));
+       }});
+  EXPECT_NE(ReadSettings().find("\r\nmin\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindow, DraggingFarPastEachEdgeKeepsPartOfTheMascotInside) {
+  struct Case {
+    Point to;
+    int x, y;  // expected top-left of the 300 x 210 window
+  } cases[] = {
+      {{-5000, 500}, -150, 500 - 52},        // half the width may leave on the left
+      {{9000, 500}, 1920 - 200, 500 - 52},   // a third on the right
+      {{800, -5000}, 800 - 180, -105},       // half the height at the top
+      {{800, 9000}, 800 - 180, 1080 - 140},  // a third at the bottom
+  };
+  for (const auto& c : cases) {
+    Run({[&](CRssMobbitDlg& dlg) {
+      const Point start = Centre(MascotRect(dlg));
+      port.Press(MouseButton::kLeft, start);
+      port.MoveMouse(c.to);
+      EXPECT_EQ(dlg.MascotSkinObject().CurrentType(), MOVE);
+      // A right click while the left button is held opens nothing.
+      const auto menus = port.Menus().size();
+      port.Click(MouseButton::kRight, c.to);
+      EXPECT_EQ(port.Menus().size(), menus);
+      port.Release(MouseButton::kLeft, c.to);
+      EXPECT_EQ(MascotRect(dlg).left, c.x) << c.to.x << "," << c.to.y;
+      EXPECT_EQ(MascotRect(dlg).top, c.y) << c.to.x << "," << c.to.y;
+      EXPECT_EQ(dlg.MascotSkinObject().CurrentType(), RELEAS);
+    }});
+  }
+}
+
+TEST_F(MainWindow, PressAndReleaseInPlaceDoesNotMove) {
+  Run({[&](CRssMobbitDlg& dlg) {
+    const Rect before = MascotRect(dlg);
+    port.Click(MouseButton::kLeft, Centre(before));
+    EXPECT_EQ(MascotRect(dlg), before);
+    EXPECT_EQ(dlg.MascotSkinObject().CurrentType(), WAIT);
+  }});
+}
+
+TEST_F(MainWindow, HiddenByTheMenuAndShownFromTheTray) {
+  Run({[&](CRssMobbitDlg& dlg) {
+         ASSERT_EQ(port.TrayIcons().size(), 1u);
+         EXPECT_EQ(port.TrayIcons()[0].tip, literals::kTrayTip);
+         port.ChooseMenuCommand(kIdHide);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         EXPECT_FALSE(dlg.IsWindowVisible());
+       },
+       [&](CRssMobbitDlg& dlg) {
+         port.TrayEvent(0, kWmLButtonDblClk);
+         EXPECT_TRUE(dlg.IsWindowVisible());
+         port.ChooseMenuCommand(kIdHide);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         port.ChooseMenuCommand(kIdTrayShow);
+         port.TrayEvent(0, kWmRButtonDown);
+         EXPECT_TRUE(dlg.IsWindowVisible());
+         EXPECT_EQ(port.Foreground(), dlg.Handle());
+       }});
+  EXPECT_TRUE(port.TrayIcons().empty());  // removed at exit
+}
+
+TEST_F(MainWindow, TopmostIsToggledCheckedAndSaved) {
+  Run({[&](CRssMobbitDlg& dlg) {
+         port.ChooseMenuCommand(kIdTopmost);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         EXPECT_TRUE(dlg.IsTopmost());
+       },
+       [&](CRssMobbitDlg& dlg) {
+         port.ChooseMenuCommand(0);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         EXPECT_TRUE(port.Menus().back().menu.IsChecked(kIdTopmost));
+       }});
+  const std::string saved = ReadSettings();
+  EXPECT_NE(saved.find(std::string("\r\n") + std::string(literals::kSettingTopmost) + "\r\n"),
+            std::string::npos);
+  // The next start is topmost again.
+  Run({[&](CRssMobbitDlg& dlg) { EXPECT_TRUE(dlg.IsTopmost()); }});
+}
+
+TEST_F(MainWindow, QuitFromEitherMenuEndsTheLoopAndWritesTheSettings) {
+  for (int quit : {kIdQuit, kIdTrayQuit}) {
+    std::filesystem::remove(options.settingsPath);
+    int turns = 0;
+    Run({[&](CRssMobbitDlg& dlg) {
+           ++turns;
+           port.ChooseMenuCommand(quit);
+           if (quit == kIdQuit) {
+             port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+           } else {
+             port.TrayEvent(0, kWmRButtonDown);
+           }
+         },
+         [&](CRssMobbitDlg&) { ++turns; }});
+    EXPECT_EQ(turns, 1) << quit;  // the loop ended on the quit itself
+    EXPECT_EQ(ReadSettings(),
+              std::string("Fri, 1 Apr 2000 00:00:00\r\n")
+                      .append("Fri, 1 Apr 2000 00:00:00\r\nFri, 1 Apr 2000 00:00:00\r\n") +
+                  std::string(literals::kSettingNotTopmost) + "\r\nmid\r\n");
+    EXPECT_TRUE(port.Windows().empty());
+  }
+}
+
+TEST_F(MainWindow, ASecondCopyEndsAtOnce) {
+  port.HoldLockElsewhere("RssMobbitMutex");
+  EXPECT_FALSE(Run({[&](CRssMobbitDlg&) { ADD_FAILURE() << "a second copy ran"; }}));
+  EXPECT_TRUE(port.Windows().empty());
+  EXPECT_TRUE(port.TrayIcons().empty());
+  EXPECT_FALSE(std::filesystem::exists(options.settingsPath));
+}
+
+TEST_F(MainWindow, TheFirstFeedCheckComesAfterTenMinutes) {
+  // Questions may be asked at any idle moment; the feeds are read only by the ten-minute check.
+  auto feedReads = [&] {
+    return std::count_if(http.urls.begin(), http.urls.end(),
+                         [&](const std::string& url) { return url != options.urls.QuestionUrl(); });
+  };
+  Run({[&](CRssMobbitDlg&) {
+         port.AdvanceTime(600 * 1000);
+         EXPECT_EQ(feedReads(), 0);
+       },
+       [&](CRssMobbitDlg&) {
+         port.AdvanceTime(1000 + 33);
+         EXPECT_EQ(feedReads(), 1);
+       }});
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The answer post: what the mascot sends arrives stored byte for byte, and anything else is
+// refused whole.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "unit/newsd/ServerFixture.h"
+
+namespace {
+
+constexpr const char* kScript = "/mobbit/02/widjet/rss.php";
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+
+class AnswerPost : public ServerFixture, public ::testing::Test {
+ protected:
+  AnswerPost() { Start(); }
+
+  int Post(const std::string& body) {
+    auto response = client->Post(kScript, body, kForm);
+    return response ? response->status : -1;
+  }
+};
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+TEST_F(AnswerPost, StoresTheDecodedQuestionAndAnswerWithTimeAndSender) {
+  const std::int64_t before = Now();
+  // An answer typed "a b", Enter: the mascot keeps the carriage return and sends the line feed
+  // as "<NewLine>"; both are kept as sent.
+  ASSERT_EQ(Post("mode=write&question=%82%A0&answer=a+b%0D%3CNewLine%3E"), 200);
+  // Keys in another order, lower-case escapes, an escaped plus and an empty answer.
+  ASSERT_EQ(Post("answer=&question=%8e%bf%96%e2%2B%3F&mode=write"), 200);
+
+  const auto answers = server->Answers();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].question, "あ");
+  EXPECT_EQ(answers[0].answer, "a b\r<NewLine>");
+  EXPECT_EQ(answers[0].from, "127.0.0.1");
+  EXPECT_GE(answers[0].received, before);
+  EXPECT_LE(answers[0].received, Now());
+  EXPECT_EQ(answers[1].question, "質問+?");
+  EXPECT_EQ(answers[1].answer, "");
+  EXPECT_EQ(LogSize(), 0u);
+}
+
+// Sends `request` over a plain socket and returns the whole response: the answer post is
+// HTTP/1.0, which the test's HTTP client cannot speak.
+std::string Exchange(int port, const std::string& request) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  EXPECT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string response;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+    char buffer[1024];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) response.append(buffer, n);
+  }
+  close(fd);
+  return response;
+}
+
+TEST_F(AnswerPost, TakesTheRequestExactlyAsTheMascotSendsIt) {
+  // The mascot's request: HTTP/1.0, its own spelling of the header, and a body without a line end.
+  const std::string body = "mode=write&question=%8E%BF%96%E2&answer=ab%0D%3CNewLine%3Ecd";
+  const std::string response =
+      Exchange(server->Port(),
+               "POST /mobbit/02/widjet/rss.php HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+               "User-Agent: RssMobbit\r\nContent-Length: " +
+                   std::to_string(body.size()) +
+                   "\r\nContent-type: application/x-www-form-urlencoded\r\n\r\n" + body);
+  EXPECT_EQ(response.rfind("HTTP/1.1 200", 0), 0u) << response;
+  const auto answers = server->Answers();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].question, "質問");
+  EXPECT_EQ(answers[0].answer, "ab\r<NewLine>cd");
+}
+
+TEST_F(AnswerPost, RefusesMalformedPostsAndStoresNothing) {
+  const struct {
+    const char* why;
+    std::string body;
+  } cases[] = {
+      {"escape cut short", "mode=write&question=%82%A&answer=x"},
+      {"escape at the end", "mode=write&question=q&answer=x%"},
+      {"escape not hexadecimal", "mode=write&question=%G1&answer=x"},
+      {"no question", "mode=write&answer=x"},
+      {"no answer", "mode=write&question=q"},
+      {"no mode", "question=q&answer=x"},
+      {"another mode", "mode=rss&question=q&answer=x"},
+      {"question twice", "mode=write&question=q&question=r&answer=x"},
+      {"lone lead byte", "mode=write&question=q&answer=%82"},
+      {"lead byte before a blank", "mode=write&question=%82+&answer=x"},
+      {"lead byte before '?'", "mode=write&question=q&answer=%81%3F"},
+      {"unassigned pair", "mode=write&question=q&answer=%85%40"},
+      {"byte outside the code page", "mode=write&question=q&answer=%FF"},
+      {"UTF-8 text", "mode=write&question=q&answer=%E3%81%82"},
+      {"empty body", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Post(c.body), 400) << c.why;
+  }
+  EXPECT_TRUE(server->Answers().empty());
+  EXPECT_EQ(LogSize(), std::size(cases)) << "each refusal is reported";
+}
+
+TEST_F(AnswerPost, RefusesAnOversizedBody) {
+  std::string body = "mode=write&question=q&answer=" + std::string(20 * 1024, 'a');
+  EXPECT_EQ(Post(body), 413);
+  EXPECT_TRUE(server->Answers().empty());
+}
+
+TEST_F(AnswerPost, GoesOnlyToTheScript) {
+  auto response = client->Post("/mobbit/blog.rss", "mode=write&question=q&answer=a", kForm);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 404);
+  EXPECT_TRUE(server->Answers().empty());
+}
+
+}  // namespace
