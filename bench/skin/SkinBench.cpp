@@ -8,6 +8,7 @@
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
+#include "resources/BuiltInResources.h"
 #include "skin/AnimationColunm.h"
 #include "skin/ResourceRegistry.h"
 #include "skin/Skin.h"
@@ -121,5 +122,28 @@ BENCHMARK(BM_DrawFrame)
     ->Args({300, 210})
     ->Args({150, 105})
     ->Unit(benchmark::kMicrosecond);
+
+// The real thing: the built-in document and frames, switching to the longest printing animation
+// (43 items over 27 images) from WAIT, as the mascot does when a notice arrives.
+void BM_SetBuiltInLongestPrint(benchmark::State& state) {
+  static MapResourceRegistry registry = [] {
+    MapResourceRegistry r;
+    RegisterBuiltInResources(r);
+    return r;
+  }();
+  SpngDecoder png;
+  LibxmlDocumentFactory xml;
+  IconvCodepage codepage;
+  FakeClock clock;
+  Skin skin(SkinServices{registry, png, xml, codepage, clock});
+  const std::string notice = codepage.FromUtf8("告知");
+  for (auto _ : state) {
+    skin.SetAnimation(PRINT, notice, 5);
+    state.PauseTiming();
+    skin.SetAnimation(WAIT, "", 0);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SetBuiltInLongestPrint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

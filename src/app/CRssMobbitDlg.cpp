@@ -68,6 +68,7 @@ class CRssMobbitDlg::Balloons final : public BalloonHost {
   void OpenBalloon(int page, int kind, const std::vector<const FeedItem*>& items) override {
     DestroyBalloon();
     dlg_.trace_.BalloonOpened(kind, page, static_cast<int>(items.size()));
+    dlg_.balloonKind_ = kind;
     dlg_.balloon_ = dlg_.factory_.CreateBalloon(dlg_, page, kind, items);
   }
   bool HasBalloon() const override { return dlg_.balloon_ != nullptr; }
@@ -144,6 +145,10 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
   behaviour_ = std::make_unique<MascotBehaviour>(
       MascotParts{*tracedSkin_, *windowSide_, *balloonHost_, boundNews_, boundQuestions_,
                   boundBlog_, boundTimeline_, services.port.GetClock(), random_});
+  if (options.firstCheckAfter || options.checkInterval) {
+    const std::int64_t interval = options.checkInterval.value_or(MascotBehaviour::kCheckInterval);
+    behaviour_->SetCheckSchedule(options.firstCheckAfter.value_or(interval), interval);
+  }
 }
 
 CRssMobbitDlg::~CRssMobbitDlg() {

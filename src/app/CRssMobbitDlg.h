@@ -4,12 +4,14 @@
 // start and exit.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
 #include "app/BalloonFactory.h"
-#include "app/BoundFeedReader.h"
+#include "behaviour/NewsReaderFeed.h"
+#include "behaviour/OwnUrlReaderFeed.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsWindow.h"
 #include "behaviour/BalloonHost.h"
@@ -28,6 +30,9 @@
 struct MascotOptions {
   FeedUrls urls = FeedUrls::Defaults();
   std::filesystem::path settingsPath = SettingsFile::kFileName;
+  // Seconds to the first feed check and between checks; the program's own schedule when unset.
+  std::optional<std::int64_t> firstCheckAfter;
+  std::optional<std::int64_t> checkInterval;
 };
 
 class CRssMobbitDlg : public LayeredDialog {
@@ -55,6 +60,8 @@ class CRssMobbitDlg : public LayeredDialog {
   int WindowWidth() const { return windowWidth_; }
   int WindowHeight() const { return windowHeight_; }
   Window* Balloon() const { return balloon_.get(); }
+  // The kind of the open balloon (BALLOON, ANSWERBALLOON or SLEEPBALLOON), -1 when none is open.
+  int BalloonKind() const { return balloon_ ? balloonKind_ : -1; }
   bool IsDragging() const { return behaviour_->IsDragging(); }
 
   static Menu MascotMenu();
@@ -95,10 +102,10 @@ class CRssMobbitDlg : public LayeredDialog {
   CNewsRssReader questionReader_;
   CBlogRssReader blogReader_;
   CTwitterRssReader timelineReader_;
-  BoundNewsReader boundNews_;
-  BoundNewsReader boundQuestions_;
-  BoundFeedReader<CBlogRssReader> boundBlog_;
-  BoundFeedReader<CTwitterRssReader> boundTimeline_;
+  NewsReaderFeed boundNews_;
+  NewsReaderFeed boundQuestions_;
+  OwnUrlReaderFeed<CBlogRssReader> boundBlog_;
+  OwnUrlReaderFeed<CTwitterRssReader> boundTimeline_;
   PlatformRandom random_;
   std::unique_ptr<TracedSkin> tracedSkin_;
   std::unique_ptr<WindowSide> windowSide_;
@@ -107,6 +114,7 @@ class CRssMobbitDlg : public LayeredDialog {
   std::unique_ptr<MascotBehaviour> behaviour_;
 
   std::unique_ptr<Window> balloon_;
+  int balloonKind_ = -1;
   Window* thankYou_ = nullptr;
   WindowHandle thankYouHandle_;
 

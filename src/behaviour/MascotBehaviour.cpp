@@ -1,6 +1,7 @@
 #include "behaviour/MascotBehaviour.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "behaviour/BalloonEvent.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-// The random idle acts: a roll of rand() % kIdleRollRange below kQuestionRollEnd does something.
+// Of the idle rolls, 30 play one of the three idle acts and two draw a question; the rest leave the
+// mascot standing, so at 30 ticks a second an act comes about every 20 seconds.
 constexpr int kIdleRollRange = 20000;
 constexpr int kActRollsPerVariant = 10;
 constexpr int kActVariants = 3;
@@ -42,7 +44,7 @@ bool MascotBehaviour::OnTick() {
 
   const std::int64_t now = clock_.SecondsSince1970();
   if (skin_.CurrentType() == WAIT) {
-    if (now - lastCheckTime_ > kCheckInterval) {
+    if (now - lastCheckTime_ > checkInterval_) {
       CheckFeeds();
       lastCheckTime_ = now;
     } else {
@@ -154,6 +156,11 @@ int MascotBehaviour::OnBalloonEvent(int code) {
       throw std::runtime_error(std::string(literals::kUnknownBalloonEvent));
   }
   return 0;
+}
+
+void MascotBehaviour::SetCheckSchedule(std::int64_t firstAfter, std::int64_t interval) {
+  checkInterval_ = interval;
+  lastCheckTime_ = clock_.SecondsSince1970() - interval + firstAfter;
 }
 
 void MascotBehaviour::OnHide() {

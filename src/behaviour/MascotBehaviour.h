@@ -67,6 +67,9 @@ class MascotBehaviour {
   // Left button released; ends the drag.
   void OnDrop();
   bool IsDragging() const { return dragging_; }
+  // A different feed schedule (the demo's): the first check more than `firstAfter` seconds from
+  // now, then one every `interval` seconds. Without it, every kCheckInterval seconds.
+  void SetCheckSchedule(std::int64_t firstAfter, std::int64_t interval);
 
   // The feed-dependent actions the tick starts; public so the window can run them from a demo
   // or a test as the tick would.
@@ -125,6 +128,7 @@ class MascotBehaviour {
   int swaggerCountdown_ = 0;
   int historyPage_ = 0;
   std::int64_t lastCheckTime_;
+  std::int64_t checkInterval_ = kCheckInterval;
   bool dragging_ = false;
   bool dragMoved_ = false;
 };

@@ -1,12 +1,16 @@
 // rssmobbit: the mascot. `--headless` runs it on the in-memory port for simulation and tests;
 // otherwise it runs on the desktop.
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "main/DemoMode.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"
+#include "platform/posix/IconvCodepage.h"
 #include "resources/BuiltInResources.h"
 
 namespace {
@@ -14,7 +18,8 @@ namespace {
 const char* const kUsage =
     "usage: rssmobbit [--headless [--run-for SECONDS] [--trace FILE|-] [--script FILE]\n"
     "                 [--snapshot-every SECONDS DIR]] [--settings PATH]\n"
-    "                 [--news-server URL] [--timeline-feed URL] [--blog-feed URL]\n";
+    "                 [--news-server URL] [--timeline-feed URL] [--blog-feed URL]\n"
+    "                 [--demo [--demo-db PATH]] [--check-interval SECONDS]\n";
 
 bool ParseSeconds(const std::string& text, std::int64_t& ms) {
   double seconds = 0;
@@ -40,6 +45,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool headless = false;
+  bool demo = false;
+  std::string demoDatabase;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -48,9 +55,15 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string text;
+    std::int64_t ms = 0;
     if (arg == "--headless") {
       headless = true;
     } else if (arg == "--run-for" && value(text) && ParseSeconds(text, options.runForMs)) {
+    } else if (arg == "--demo") {
+      demo = true;
+    } else if (arg == "--demo-db" && value(demoDatabase)) {
+    } else if (arg == "--check-interval" && value(text) && ParseSeconds(text, ms) && ms >= 1000) {
+      options.mascot.checkInterval = ms / 1000;
     } else if (arg == "--trace" && value(options.tracePath)) {
     } else if (arg == "--script" && value(options.scriptPath)) {
     } else if (arg == "--settings" && value(text)) {
@@ -66,6 +79,19 @@ int main(int argc, char** argv) {
   if (!headless) {
     std::cerr << "rssmobbit: this build has no desktop port yet; use --headless\n";
     return 2;
+  }
+
+  IconvCodepage codepage;
+  std::unique_ptr<DemoMode> demoMode;
+  if (demo) {
+    try {
+      demoMode = std::make_unique<DemoMode>(codepage, std::time(nullptr), demoDatabase);
+    } catch (const std::exception& error) {
+      std::cerr << "rssmobbit: the demo server cannot start: " << error.what() << "\n";
+      return 1;
+    }
+    demoMode->Apply(options.mascot);
+    std::cerr << "rssmobbit: demo news server at " << options.mascot.urls.newsServer << "\n";
   }
 
   MapResourceRegistry resources;

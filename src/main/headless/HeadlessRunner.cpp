@@ -190,18 +190,50 @@ int HeadlessRunner::Run() {
     }
   };
 
+  // When the next action is due: its own time, or that long after the previous one was done.
+  std::int64_t lastDone = 0;
+  auto dueAt = [&](const ScriptAction& action) {
+    return action.relative ? lastDone + action.at : action.at;
+  };
+  // A wait is met when the main window shows the named balloon ("balloon KIND", "balloon") or
+  // none ("no-balloon").
+  auto waitMet = [&](const ScriptAction& action) {
+    CRssMobbitDlg* dlg = app.MainWindow();
+    if (dlg == nullptr) return false;
+    std::istringstream words(action.argument);
+    std::string what;
+    words >> what;
+    if (what == "no-balloon") return dlg->BalloonKind() < 0;
+    int kind = -1;
+    if (what == "balloon")
+      return words >> kind ? dlg->BalloonKind() == kind : dlg->BalloonKind() >= 0;
+    return false;
+  };
+
   port.SetModalDriver([&] {
     report();
     if (port.Now() >= options_.runForMs) return false;
     std::int64_t next = std::min(port.Now() + kStepMs, options_.runForMs);
-    if (nextAction < script.Actions().size())
-      next = std::min(next, script.Actions()[nextAction].at);
+    if (nextAction < script.Actions().size()) {
+      const ScriptAction& action = script.Actions()[nextAction];
+      // A wait is checked every tick once it is due.
+      next =
+          std::min(next, std::max(dueAt(action), port.Now() + (action.action == "wait" ? 33 : 0)));
+    }
     if (options_.snapshotEveryMs > 0) next = std::min(next, nextSnapshot);
-    port.AdvanceTime(next - port.Now());
+    port.AdvanceTime(std::max<std::int64_t>(next - port.Now(), 0));
     report();
-    while (nextAction < script.Actions().size() && script.Actions()[nextAction].at <= port.Now()) {
-      apply(script.Actions()[nextAction++]);
-      report();
+    while (nextAction < script.Actions().size() &&
+           dueAt(script.Actions()[nextAction]) <= port.Now()) {
+      const ScriptAction& action = script.Actions()[nextAction];
+      if (action.action == "wait") {
+        if (!waitMet(action)) break;
+      } else {
+        apply(action);
+        report();
+      }
+      lastDone = port.Now();
+      ++nextAction;
     }
     if (options_.snapshotEveryMs > 0 && port.Now() >= nextSnapshot) {
       char name[32];
@@ -223,5 +255,10 @@ int HeadlessRunner::Run() {
     return 1;
   }
   report();
+  if (nextAction < script.Actions().size()) {
+    std::cerr << "rssmobbit: the run ended before script line " << script.Actions()[nextAction].line
+              << "\n";
+    return 1;
+  }
   return failures == 0 ? 0 : 1;
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::set<std::string> kActions = {"click",       "press", "release",       "move",
-                                        "right-click", "menu",  "tray-dblclick", "tray-rclick",
-                                        "type",        "paste", "focus",         "key"};
+const std::set<std::string> kActions = {
+    "click",       "press", "release", "move",  "right-click", "menu", "tray-dblclick",
+    "tray-rclick", "type",  "paste",   "focus", "key",         "wait"};
 
 std::string Trim(const std::string& text) {
   const auto begin = text.find_first_not_of(" \t\r");
@@ -32,7 +32,7 @@ HeadlessScript HeadlessScript::Parse(std::istream& in) {
     std::string at;
     ScriptAction action;
     action.line = number;
-    if (!(words >> at) || at != "at" || !(words >> action.at) || action.at < 0 ||
+    if (!(words >> at) || (at != "at" && at != "after") || !(words >> action.at) || action.at < 0 ||
         !(words >> action.action) || !kActions.contains(action.action)) {
       throw std::runtime_error("script line " + std::to_string(number) +
                                ": expected `at MS ACTION`");
@@ -41,7 +41,5 @@ HeadlessScript HeadlessScript::Parse(std::istream& in) {
     action.argument = Trim(action.argument);
     script.actions_.push_back(std::move(action));
   }
-  std::stable_sort(script.actions_.begin(), script.actions_.end(),
-                   [](const ScriptAction& a, const ScriptAction& b) { return a.at < b.at; });
   return script;
 }

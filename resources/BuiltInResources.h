@@ -1,0 +1,6 @@
+#pragma once
+// The program's built-in data, embedded at build time: the animation document (type "XML", name
+// "ANIMAXML") and every frame image (type "PNG", named by its code page 932 frame name).
+#include "skin/ResourceRegistry.h"
+
+void RegisterBuiltInResources(MapResourceRegistry& registry);
