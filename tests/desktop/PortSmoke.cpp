@@ -105,16 +105,28 @@ int main(int argc, char** argv) {
   IconvCodepage codepage;
   QtPort port(codepage);
 
-  auto lock = port.TryLockSingleInstance("RssMobbitPortSmoke");
-  if (!lock) {
-    Say("already running");
-    return 1;
-  }
   // A check that hangs must not hang the run.
   QTimer::singleShot(std::chrono::seconds(90), [] {
     Say("timeout");
     std::exit(3);
   });
+
+  // Only the backdrop: what another program's mascot lets clicks through to.
+  if (argc > 1 && std::string(argv[1]) == "--backdrop") {
+    const Rect screen = port.MonitorRectNearest(Point{port.VirtualScreen().Width(), 0});
+    Probe backdrop(port, "backdrop");
+    backdrop.Create(WindowKind::kLayeredPopup, WindowHandle{}, true);
+    port.Present(backdrop.Handle(), Picture(620, 430, 0x202080, {}, 0), screen.right - 620,
+                 screen.bottom - 430);
+    backdrop.PostMessage(kWmUser);
+    return port.RunModalLoop(backdrop.Handle());
+  }
+
+  auto lock = port.TryLockSingleInstance("RssMobbitPortSmoke");
+  if (!lock) {
+    Say("already running");
+    return 1;
+  }
 
   const Rect screen = port.MonitorRectNearest(Point{port.VirtualScreen().Width(), 0});
   const Rect mascotRect{screen.right - 300, screen.bottom - 210, screen.right, screen.bottom};

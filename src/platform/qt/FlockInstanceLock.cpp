@@ -7,11 +7,30 @@
 
 #include <cstdlib>
 
+namespace {
+
+// A folder only this user can enter: another user's folder of the same name (made first, on
+// purpose or not) must not take this user's lock or socket.
+bool IsPrivateFolder(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
 std::string FlockInstanceLock::RuntimeDirectory() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime == '/') return runtime;
-  // Without a runtime directory a private folder keeps other users from taking the name.
+  // Without a runtime directory (a bare X session, a cron job) a private folder in /tmp stands
+  // in, and the home folder where even that is taken.
   std::string dir = "/tmp/rssmobbit-" + std::to_string(getuid());
+  mkdir(dir.c_str(), 0700);
+  if (IsPrivateFolder(dir)) return dir;
+  const char* home = std::getenv("HOME");
+  dir = std::string(home && *home == '/' ? home : "/") + "/.cache";
+  mkdir(dir.c_str(), 0700);
+  dir += "/RssMobbit";
   mkdir(dir.c_str(), 0700);
   return dir;
 }
