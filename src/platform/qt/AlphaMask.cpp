@@ -44,17 +44,25 @@ QRegion AlphaMask::Region() const {
   // which keeps the region (and the X shape built from it) small for smooth pictures.
   std::vector<QRect> done;
   std::vector<QRect> open;
+  // Runs are found a 64-pixel word at a time: most words are all clear or all set.
   auto runsOf = [&](int y) {
     std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < width_;) {
-      if (!Contains(x, y)) {
-        ++x;
-        continue;
+    const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    int start = -1;
+    for (int w = 0; w < wordsPerRow_; ++w) {
+      const std::uint64_t word = row[w];
+      if ((start < 0 && word == 0) || (start >= 0 && word == ~std::uint64_t{0})) continue;
+      for (int bit = 0; bit < 64; ++bit) {
+        const bool set = (word >> bit) & 1;
+        const int x = w * 64 + bit;
+        if (set && start < 0) start = x;
+        if (!set && start >= 0) {
+          runs.emplace_back(start, x);
+          start = -1;
+        }
       }
-      int start = x;
-      while (x < width_ && Contains(x, y)) ++x;
-      runs.emplace_back(start, x);
     }
+    if (start >= 0) runs.emplace_back(start, width_);
     return runs;
   };
   std::vector<std::pair<int, int>> previous;
