@@ -2,6 +2,7 @@
 // settings folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <cstdlib>
@@ -23,7 +24,8 @@ class DesktopProcessTest : public ::testing::Test {
   }
   ~DesktopProcessTest() override { std::filesystem::remove_all(dir_); }
 
-  const std::string dir_ = testing::TempDir() + "desktop_process_test";
+  // Per process: ctest runs the tests of this file side by side.
+  const std::string dir_ = testing::TempDir() + "desktop_process_test_" + std::to_string(getpid());
 };
 
 TEST_F(DesktopProcessTest, ASecondStartAsksTheRunningCopyToShowItself) {

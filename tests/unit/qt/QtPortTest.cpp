@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -248,7 +249,7 @@ TEST_F(QtEditTest, SelectionTakesByteOffsets) {
 }
 
 TEST_F(QtPortTest, TheInstanceLockExcludesASecondHolderUntilReleased) {
-  const std::string dir = testing::TempDir() + "qt_lock_test";
+  const std::string dir = testing::TempDir() + "qt_lock_test_" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   auto first = port_.TryLockSingleInstance("RssMobbitMutex");
@@ -258,6 +259,7 @@ TEST_F(QtPortTest, TheInstanceLockExcludesASecondHolderUntilReleased) {
   EXPECT_NE(port_.TryLockSingleInstance("Other"), nullptr);
   first.reset();
   EXPECT_NE(port_.TryLockSingleInstance("RssMobbitMutex"), nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(QtPortTest, MonitorsComeFromTheScreens) {
