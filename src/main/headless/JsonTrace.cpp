@@ -1,30 +1,13 @@
 #include "main/headless/JsonTrace.h"
 
-#include <cstdio>
-
 #include "skin/AnimationType.h"
 #include "text/Codepage.h"
+#include "text/JsonString.h"
 
 JsonTrace::JsonTrace(std::ostream* out, std::function<std::int64_t()> now, const Codepage& codepage)
     : out_(out), now_(std::move(now)), codepage_(codepage) {}
 
-std::string JsonTrace::Quote(std::string_view utf8) {
-  std::string quoted = "\"";
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
+std::string JsonTrace::Quote(std::string_view utf8) { return JsonString(utf8); }
 
 void JsonTrace::Line(std::string_view event, const std::string& fields) {
   if (out_ == nullptr) return;
