@@ -33,13 +33,20 @@ lines = [
     "#include <span>",
     "#include <string>",
     "",
+    "// Hidden keeps the table's symbols out of the dynamic symbol table where the format has it.",
+    "#if defined(__ELF__)",
+    '#define MOBBIT_HIDDEN(symbol) ".hidden " symbol "\\n"',
+    "#else",
+    '#define MOBBIT_HIDDEN(symbol) ""',
+    "#endif",
+    "",
     "asm(\".section .rodata\\n\"",
 ]
 for i, (_, _, path) in enumerate(entries):
     lines += [
-        f'    ".balign 16\\n.globl mobbit_res_{i}\\n.hidden mobbit_res_{i}\\nmobbit_res_{i}:\\n"',
+        f'    ".balign 16\\n.globl mobbit_res_{i}\\n" MOBBIT_HIDDEN("mobbit_res_{i}") "mobbit_res_{i}:\\n"',
         f'    ".incbin \\"{asm_path(path)}\\"\\n"',
-        f'    ".globl mobbit_res_{i}_end\\n.hidden mobbit_res_{i}_end\\nmobbit_res_{i}_end:\\n"',
+        f'    ".globl mobbit_res_{i}_end\\n" MOBBIT_HIDDEN("mobbit_res_{i}_end") "mobbit_res_{i}_end:\\n"',
     ]
 lines += ['    ".previous\\n");', "", 'extern "C" {']
 for i in range(len(entries)):

@@ -2,16 +2,26 @@
 // otherwise it runs on the desktop.
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "answers/AnswerWindow.h"
+#include "balloons/BalloonWindows.h"
+#include "balloons/CArrow.h"
+#include "balloons/CBaceLayeredDialog.h"
+#include "balloons/CBalloon.h"
+#include "balloons/CBalloonRecognition.h"
+#include "balloons/CMiddleBalloon.h"
 #include "main/DemoMode.h"
 #include "main/headless/HeadlessRunner.h"
+#include "platform/headless/HeadlessPort.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "resources/BuiltInResources.h"
+#include "sharing/TwitterButton.h"
 
 namespace {
 
@@ -32,6 +42,46 @@ bool ParseSeconds(const std::string& text, std::int64_t& ms) {
   }
   ms = static_cast<std::int64_t>(seconds * 1000);
   return true;
+}
+
+// The balloon pieces a script can aim at by the names the README gives them.
+void AddBalloonRoles(HeadlessRunner& runner) {
+  using Piece = std::function<const Window*(const CBalloon&)>;
+  const std::pair<const char*, Piece> pieces[] = {
+      {"title",
+       [](const CBalloon& b) -> const Window* {
+         return b.Lines().empty() ? nullptr : b.Lines().front();
+       }},
+      {"close", [](const CBalloon& b) -> const Window* { return b.CloseButton(); }},
+      {"tweet", [](const CBalloon& b) -> const Window* { return b.GetTwitterButton(); }},
+      {"left-arrow", [](const CBalloon& b) -> const Window* { return b.LeftArrow(); }},
+      {"right-arrow", [](const CBalloon& b) -> const Window* { return b.RightArrow(); }},
+      {"send",
+       [](const CBalloon& b) -> const Window* {
+         return b.GetAnswerWindow() ? b.GetAnswerWindow()->GetSendButton() : nullptr;
+       }},
+      {"entry",
+       [](const CBalloon& b) -> const Window* {
+         const AnswerWindow* answers = b.GetAnswerWindow();
+         const SendButton* send = answers ? answers->GetSendButton() : nullptr;
+         return send ? send->GetEditBox() : nullptr;
+       }},
+  };
+  for (const auto& [name, piece] : pieces) {
+    const bool close = std::string_view(name) == "close";
+    runner.AddRole(name, [piece, close](HeadlessPort& port, CRssMobbitDlg& dlg) {
+      const auto* balloon = dynamic_cast<const CBalloon*>(dlg.Balloon());
+      const Window* window = balloon ? piece(*balloon) : nullptr;
+      // Without a balloon, "close" is the thank-you balloon's close button.
+      if (window == nullptr && close) {
+        for (WindowHandle h : port.Windows()) {
+          const auto* thanks = dynamic_cast<const CBalloonRecognition*>(port.Find(h)->window);
+          if (thanks != nullptr) window = thanks->CloseButton();
+        }
+      }
+      return window ? window->Handle() : WindowHandle{};
+    });
+  }
 }
 
 }  // namespace
@@ -98,5 +148,11 @@ int main(int argc, char** argv) {
   RegisterBuiltInResources(resources);
   CurlHttpClient http;
   HeadlessRunner runner(options, resources, http);
+  const std::string answerPostUrl = options.mascot.urls.AnswerPostUrl();
+  runner.SetBalloonFactory([&answerPostUrl](const AppServices& s) {
+    SkinServices skin{s.resources, s.png, s.xml, s.codepage, s.port.GetClock()};
+    return std::make_unique<BalloonWindows>(s.port, BalloonServices{skin, s.http, answerPostUrl});
+  });
+  AddBalloonRoles(runner);
   return runner.Run();
 }

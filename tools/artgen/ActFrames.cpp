@@ -382,6 +382,7 @@ void DrawProud(cairo_t* cr, int n) {
     p.eyes = Eyes::Closed;
     p.mouth = Mouth::Cat;
     p.lookY = -1;
+    p.nod = -0.35;  // chin up
     p.squash = 1.06;
     p.lean = 0.07;
     p.blush = 0.9;
@@ -398,7 +399,7 @@ void DrawProud(cairo_t* cr, int n) {
     t.fill = Rgb(240, 140, 30);
     t.outline = kWhite;
     t.outlineWidth = 8;
-    DrawText(cr, "えっへん", h.x - 190, h.y + 150, t);
+    DrawText(cr, "えっへん", h.x - 200, h.y + 110, t);
   }
 }
 

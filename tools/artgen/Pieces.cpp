@@ -212,24 +212,26 @@ void VanishingBalloon(cairo_t* cr, int n, int w, int h) {
     cairo_stroke(cr);
     return;
   }
-  // Fragments of the balloon drift outward and fade; then only sparkles are left.
-  const double spread = (n - 2) * 34.0;
-  const double alpha = n == 3 ? 0.6 : n == 4 ? 0.35 : 0.0;
-  const int cols = 5, rows = 4;
+  // The balloon breaks into soft bubbles that drift outward, shrink and fade; then only sparkles
+  // are left.
+  const double spread = (n - 2) * 30.0;
+  const double alpha = n == 3 ? 0.7 : n == 4 ? 0.4 : 0.0;
+  const int cols = 7, rows = 5;
   const double bw = (w - 52) / static_cast<double>(cols), bh = (h - 40) / static_cast<double>(rows);
   if (alpha > 0) {
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < cols; ++c) {
-        const double px = 6 + c * bw, py = 6 + r * bh;
-        const double dx = (px + bw / 2 - w / 2.0) / (w / 2.0),
-                     dy = (py + bh / 2 - h / 2.0) / (h / 2.0);
-        const double shrink = n == 3 ? 0.8 : 0.55;
-        cairo_save(cr);
-        cairo_translate(cr, px + bw / 2 + dx * spread, py + bh / 2 + dy * spread);
-        cairo_rotate(cr, (Hash01(r, c) - 0.5) * 0.6 * (n - 2));
-        RoundedRectPath(cr, -bw * shrink / 2, -bh * shrink / 2, bw * shrink, bh * shrink, 14);
+        const double px = 6 + (c + 0.5) * bw + (Hash01(r, c + 40) - 0.5) * bw * 0.4;
+        const double py = 6 + (r + 0.5) * bh + (Hash01(r, c + 60) - 0.5) * bh * 0.4;
+        const double dx = (px - w / 2.0) / (w / 2.0), dy = (py - h / 2.0) / (h / 2.0);
+        const double size =
+            std::fmin(bw, bh) * (0.45 + 0.25 * Hash01(r, c)) * (n == 3 ? 1.0 : 0.55);
+        const double x = px + dx * spread, y = py + dy * spread - (n - 2) * 10 * Hash01(c, r);
+        EllipsePath(cr, x, y, size, size);
         FillBalloon(cr, alpha);
-        cairo_restore(cr);
+        EllipsePath(cr, x - size * 0.35, y - size * 0.35, size * 0.18, size * 0.13);
+        SetColor(cr, kBalloonEdge.WithAlpha(alpha * 0.6));
+        cairo_fill(cr);
       }
     }
   }
@@ -320,7 +322,8 @@ void DrawPiece(cairo_t* cr, const std::string& family, int n, int w, int h) {
   if (family == "モクモク下") {
     CloudCap(cr, w, h - 14, false);
     // Little puffs trailing off towards the dreaming Mobbit on the right.
-    EllipsePath(cr, w - 12.0, h - 9.0, 7, 6);
+    EllipsePath(cr, w - 30.0, h - 12.0, 10, 8);
+    EllipsePath(cr, w - 10.0, h - 6.0, 5, 4.5);
     FillStroke(cr, kCloudFill, kCloudEdge, 3);
     return;
   }

@@ -37,6 +37,7 @@ HeadlessScript HeadlessScript::Parse(std::istream& in) {
       throw std::runtime_error("script line " + std::to_string(number) +
                                ": expected `at MS ACTION`");
     }
+    action.relative = at == "after";
     std::getline(words, action.argument);
     action.argument = Trim(action.argument);
     script.actions_.push_back(std::move(action));

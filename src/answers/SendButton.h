@@ -1,0 +1,40 @@
+#pragma once
+// The send button of the answer window: it grows while hovered, owns the entry box, and on a
+// press posts the question and the answer to the news server. A post that failed shows a
+// warning and leaves everything as it was, so the user can send again or close the balloon.
+#include <memory>
+#include <string>
+
+#include "answers/EditBox.h"
+#include "balloons/BalloonServices.h"
+#include "skin/AnimationColunm.h"
+#include "window/LayeredDialog.h"
+
+class SendButton : public LayeredDialog {
+ public:
+  // `question` must outlive the button (the question item stays while its balloon is open).
+  SendButton(Port& port, const BalloonServices& services, const std::string& question,
+             const Rect& balloonRect);
+
+  bool Create(WindowHandle owner);
+  EditBox* GetEditBox() const { return editBox_.get(); }
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnSetCursor(WindowHandle window, unsigned hitTest, MessageId message) override;
+  void OnMouseMove(unsigned flags, Point point) override;
+  void OnMouseLeave() override;
+  void OnLButtonDown(unsigned flags, Point point) override;
+
+ private:
+  void Show(bool hovered);
+
+  HttpClient& http_;
+  std::string url_;
+  const std::string& question_;
+  Rect balloonRect_;
+  std::unique_ptr<EditBox> editBox_;
+  AnimationColunm image_;
+  int x_;
+  int y_;
+};

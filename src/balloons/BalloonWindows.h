@@ -1,0 +1,21 @@
+#pragma once
+// The main window's balloon factory for the real balloon windows: news, answer and history
+// balloons, and the thank-you balloon.
+#include "app/BalloonFactory.h"
+#include "balloons/BalloonServices.h"
+
+class Port;
+
+class BalloonWindows final : public BalloonFactory {
+ public:
+  // `services` are copied; the references in them must outlive every balloon made.
+  BalloonWindows(Port& port, BalloonServices services);
+
+  std::unique_ptr<Window> CreateBalloon(Window& owner, int page, int kind,
+                                        const std::vector<const FeedItem*>& items) override;
+  Window* CreateThankYouBalloon(Window& owner, std::string_view text) override;
+
+ private:
+  Port& port_;
+  BalloonServices services_;
+};

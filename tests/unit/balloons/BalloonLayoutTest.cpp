@@ -1,0 +1,130 @@
+#include "balloons/BalloonLayout.h"
+
+#include <gtest/gtest.h>
+
+#include "feeds/FeedItem.h"
+#include "platform/posix/IconvCodepage.h"
+#include "skin/AnimationType.h"
+
+namespace balloonlayout {
+namespace {
+
+const std::string kA = "\x82\xa0";  // あ
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST(BalloonLayout, OnlyHttpAndHttpsAreWebLinks) {
+  EXPECT_TRUE(IsWebLink("http://a.example/"));
+  EXPECT_TRUE(IsWebLink("https://a.example/"));
+  for (const char* link : {"", "HTTP://a.example/", "file:///etc/passwd", "javascript:x",
+                           " http://a.example/", "mailto:a@b", "c:\\windows\\calc.exe"}) {
+    EXPECT_FALSE(IsWebLink(link)) << link;
+  }
+}
+
+TEST(BalloonLayout, SpeechLinesFollowTheFullLengthAndCutAt299) {
+  struct Case {
+    std::string title;
+    int lines;
+  } cases[] = {
+      {"", 1},
+      {Repeat(kA, 17), 1},
+      {Repeat(kA, 18), 2},
+      {Repeat("x", 36), 3},
+      {Repeat(kA, 400), 23},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpeechLineCount(c.title), c.lines) << c.title.size();
+}
+
+TEST(BalloonLayout, SpeechLinesSplitEvery18CodeUnits) {
+  IconvCodepage codepage;
+  auto two = SpeechLines(codepage, Repeat(kA, 18), 2);
+  EXPECT_EQ(two, (std::vector<std::string>{Repeat(kA, 18), ""}));
+
+  // Mixed widths split by characters, never inside a double-byte one.
+  auto mixed = SpeechLines(codepage, "x" + Repeat(kA, 20), 2);
+  EXPECT_EQ(mixed, (std::vector<std::string>{"x" + Repeat(kA, 17), Repeat(kA, 3)}));
+
+  // 400 characters: 23 lines, the text ends at the 299th character, later lines are empty.
+  std::string title;
+  for (int i = 0; i < 400; ++i) title += static_cast<char>('a' + i % 26);
+  auto cut = SpeechLines(codepage, title, SpeechLineCount(title));
+  ASSERT_EQ(cut.size(), 23u);
+  EXPECT_EQ(cut[15], title.substr(270, 18));
+  EXPECT_EQ(cut[16], title.substr(288, 11));
+  for (std::size_t i = 17; i < cut.size(); ++i) EXPECT_EQ(cut[i], "") << i;
+}
+
+TEST(BalloonLayout, CloudEntriesAndLineCounts) {
+  EXPECT_EQ(CloudEntryText(FeedItem{"T", "", "Sun 7 Oct 2012 08:30:00", ""}),
+            "2012/10/7(\x93\xfa)\nT");  // 日
+  EXPECT_EQ(CloudEntryText(FeedItem{"none", "", "", ""}), "\nnone");
+  struct Case {
+    std::size_t items;
+    int page;
+    int lines;
+  } cases[] = {{3, 0, 3},  {5, 0, 5},  {6, 0, 5}, {6, 1, 1},
+               {10, 1, 5}, {10, 2, 0}, {6, 2, 5},  // past the end
+               {6, -1, 5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CloudLineCount(c.items, c.page), c.lines) << c.items << " " << c.page;
+  }
+}
+
+TEST(BalloonLayout, PlacesEachKindAgainstTheMascot) {
+  const Rect mascot{1600, 850, 1900, 1060};  // 300 x 210
+  struct Case {
+    int kind;
+    Rect owner;
+    int lines;
+    int screenHeight;
+    Rect placed;
+  } cases[] = {
+      // Right edge at the middle of the mascot, foot a fifth down its height.
+      {BALLOON, mascot, 2, 1080, {1300, 812, 1750, 892}},
+      // The history cloud's right edge at a third of the mascot.
+      {SLEEPBALLOON, mascot, 3, 1080, {1250, 692, 1700, 892}},
+      // Near the origin: clamped to 0.
+      {BALLOON, {0, 0, 300, 210}, 1, 1080, {0, 0, 450, 60}},
+      {SLEEPBALLOON, {100, 10, 400, 220}, 5, 1080, {0, 0, 450, 280}},
+      // The answer balloon keeps exactly 140 pixels free below it.
+      {ANSWERBALLOON, {1600, 900, 1900, 1110}, 2, 1080, {1300, 860, 1750, 940}},
+      {ANSWERBALLOON, mascot, 2, 1080, {1300, 812, 1750, 892}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlaceBalloon(c.kind, c.owner, c.lines, c.screenHeight), c.placed) << c.kind;
+  }
+  EXPECT_EQ(HistoryEffectRect(Rect{0, 100, 450, 300}), (Rect{0, 160, 450, 360}));
+}
+
+TEST(BalloonLayout, SpeechAndCloudPieces) {
+  const Rect balloon{10, 100, 460, 160};
+  SpeechRects speech = SpeechLayout(balloon, 2);
+  EXPECT_EQ(speech.datePlate, (Rect{13, 100, 153, 140}));
+  EXPECT_EQ(speech.top, (Rect{10, 100, 460, 140}));
+  EXPECT_EQ(speech.lines, (std::vector<Rect>{{10, 140, 460, 160}, {10, 160, 460, 180}}));
+  // The outline reaches 40 pixels below the balloon window.
+  EXPECT_EQ(speech.bottom, (Rect{10, 180, 460, 220}));
+
+  CloudRects cloud = CloudLayout(Rect{0, 0, 450, 200}, 3);
+  EXPECT_EQ(cloud.top, (Rect{0, 0, 450, 40}));
+  EXPECT_EQ(cloud.lines,
+            (std::vector<Rect>{{0, 40, 450, 80}, {0, 80, 450, 120}, {0, 120, 450, 160}}));
+  EXPECT_EQ(cloud.bottom, (Rect{0, 160, 450, 200}));
+}
+
+TEST(BalloonLayout, ButtonsAndTheThankYouBalloon) {
+  EXPECT_EQ(CloseButtonRect(Rect{0, 10, 450, 90}), (Rect{430, 20, 450, 40}));
+  EXPECT_EQ(ArrowRect(Rect{100, 0, 550, 200}, 0, 40), (Rect{80, 130, 120, 170}));
+  EXPECT_EQ(ArrowRect(Rect{100, 0, 550, 200}, 1, 50), (Rect{525, 125, 575, 175}));
+  EXPECT_EQ(TweetButtonRect(Rect{0, 10, 450, 90}, Rect{0, 0, 300, 210}), (Rect{510, 10, 598, 62}));
+  EXPECT_EQ(ThankYouRect(Rect{1600, 850, 1900, 1060}), (Rect{1335, 765, 1735, 965}));
+  EXPECT_EQ(ThankYouRect(Rect{0, 0, 300, 210}), (Rect{0, 0, 400, 200}));
+}
+
+}  // namespace
+}  // namespace balloonlayout
