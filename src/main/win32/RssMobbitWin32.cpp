@@ -1,9 +1,9 @@
 // RssMobbit.exe: the mascot on Windows, on the Win32 port with the Windows services. The options
 // of the Linux program that make sense here are accepted too: --news-server URL,
 // --timeline-feed URL, --blog-feed URL and --check-interval SECONDS.
-#include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <exception>
@@ -13,13 +13,14 @@
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
 #include "app/CRssMobbitApp.h"
-#include "app/PlaceholderBalloons.h"
+#include "balloons/BalloonWindows.h"
 #include "platform/win32/MsxmlDocument.h"
 #include "platform/win32/WicPngDecoder.h"
 #include "platform/win32/Win32Codepage.h"
 #include "platform/win32/Win32Port.h"
 #include "platform/win32/Win32ResourceRegistry.h"
 #include "platform/win32/WinInetHttpClient.h"
+#include "skin/SkinServices.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Codepage codepage;
     Win32ResourceRegistry resources;
     AppServices services{port, http, xml, png, codepage, resources};
-    PlaceholderBalloons balloons;
+    SkinServices skin{resources, png, xml, codepage, port.GetClock()};
+    BalloonWindows balloons(port, BalloonServices{skin, http, options.urls.AnswerPostUrl()});
     AppTrace trace;
     CRssMobbitApp app(services, balloons, options, trace);
     app.InitInstance();

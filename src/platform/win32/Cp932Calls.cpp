@@ -49,8 +49,8 @@ bool ShellOpen(std::string_view target) {
     result = ShellExecuteA(nullptr, "open", std::string(target).c_str(), nullptr, nullptr,
                            SW_SHOWNORMAL);
   } else {
-    result = ShellExecuteW(nullptr, L"open", Win32Codepage::Wide(target).c_str(), nullptr,
-                           nullptr, SW_SHOWNORMAL);
+    result = ShellExecuteW(nullptr, L"open", Win32Codepage::Wide(target).c_str(), nullptr, nullptr,
+                           SW_SHOWNORMAL);
   }
   // ShellExecute reports success as a value above 32.
   return reinterpret_cast<INT_PTR>(result) > 32;

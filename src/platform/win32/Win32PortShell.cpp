@@ -1,7 +1,7 @@
 // Input, text windows, the edit control, menus, the tray, the shell, the screen and the instance
 // lock of the Windows port.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -99,8 +99,8 @@ void Win32Port::TrackMouseLeave(WindowHandle handle) {
 void Win32Port::SetCursor(CursorShape shape) {
   // The shared system cursors: loaded once by the system, never destroyed by the program.
   const WORD id = shape == CursorShape::kHand ? 32649 : 32512;
-  HANDLE cursor = LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0,
-                             LR_SHARED | LR_DEFAULTSIZE);
+  HANDLE cursor =
+      LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE);
   ::SetCursor(static_cast<HCURSOR>(cursor));
 }
 
@@ -159,8 +159,8 @@ void Win32Port::CreateEdit(WindowHandle host, int controlId, const Rect& client)
       0, L"EDIT", L"",
       WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
       client.left, client.top, client.Width(), client.Height(), peer->hwnd,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
-      static_cast<HINSTANCE>(instance_), nullptr);
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), static_cast<HINSTANCE>(instance_),
+      nullptr);
   peer->editId = controlId;
   if (peer->edit == nullptr) return;
   peer->editFont = cp932calls::CreateFontFor(EntryFont());
@@ -219,8 +219,8 @@ int Win32Port::TrackPopupMenu(WindowHandle owner, Menu& menu, Point screen) {
   // The owner is made the foreground window, or the menu would not close when the user clicks
   // elsewhere.
   SetForegroundWindow(peer->hwnd);
-  const int command = ::TrackPopupMenu(native, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x,
-                                       screen.y, 0, peer->hwnd, nullptr);
+  const int command = ::TrackPopupMenu(native, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y,
+                                       0, peer->hwnd, nullptr);
   trackedMenu_ = nullptr;
   trackedNative_ = nullptr;
   trackedOwner_ = {};
@@ -238,8 +238,8 @@ bool Win32Port::NotifyTray(const TrayIcon& icon, bool add) const {
   Peer* peer = Lookup(icon.owner);
   if (peer == nullptr) return false;
   HICON image = add ? LoadIconW(static_cast<HINSTANCE>(instance_), MAKEINTRESOURCEW(128)) : nullptr;
-  return cp932calls::NotifyIcon(add ? NIM_ADD : NIM_DELETE, peer->hwnd,
-                                static_cast<UINT>(icon.id), icon.callbackMessage, image, icon.tip);
+  return cp932calls::NotifyIcon(add ? NIM_ADD : NIM_DELETE, peer->hwnd, static_cast<UINT>(icon.id),
+                                icon.callbackMessage, image, icon.tip);
 }
 
 bool Win32Port::AddTrayIcon(WindowHandle owner, int id, MessageId callbackMessage,
@@ -285,8 +285,7 @@ Rect Win32Port::MonitorRectNearest(Point p) const {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return VirtualScreen();
-  return Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
-              info.rcMonitor.bottom};
+  return Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
 }
 
 Rect Win32Port::VirtualScreen() const {
