@@ -1,9 +1,10 @@
 // RssMobbit.exe: the mascot on Windows, on the Win32 port with the Windows services. The options
 // of the Linux program that make sense here are accepted too: --news-server URL,
 // --timeline-feed URL, --blog-feed URL and --check-interval SECONDS.
+#include <windows.h>
+// After <windows.h>, which they build on.
 #include <commctrl.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,8 @@
 // Input, text windows, the edit control, menus, the tray, the shell, the screen and the instance
 // lock of the Windows port.
-#include <shellapi.h>
 #include <windows.h>
+// After <windows.h>, which they build on.
+#include <shellapi.h>
 
 #include <algorithm>
 
