@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/WinApi.h"
+// After <windows.h>, which it builds on.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <thread>
@@ -256,6 +258,33 @@ TEST_F(Win32PortTest, TextWindowsPaintTheKeyColourAndTheirText) {
   ReleaseDC(Native(text), dc);
   EXPECT_EQ(corner, 0x00FF00u);
   EXPECT_GT(blue, 20);
+}
+
+TEST_F(Win32PortTest, TheTrayIconComesBackWhenTheTaskbarIsCreatedAgain) {
+  LoggingWindow w(port, log, "w");
+  ASSERT_TRUE(w.Create(WindowKind::kLayeredToolWindow, WindowHandle{}));
+  ASSERT_TRUE(port.AddTrayIcon(w.Handle(), 0, UM_TRAY_NOTIFY, "tip"));
+  auto exists = [&] {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = Native(w);
+    data.uID = 0;
+    data.uFlags = NIF_TIP;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  };
+  ASSERT_TRUE(exists());
+  // What a restarting shell does: every icon is gone, then TaskbarCreated goes to every window.
+  NOTIFYICONDATAW gone{};
+  gone.cbSize = sizeof gone;
+  gone.hWnd = Native(w);
+  gone.uID = 0;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+  ASSERT_FALSE(exists());
+  SendMessageW(Native(w), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(exists());
+  EXPECT_TRUE(port.RemoveTrayIcon(w.Handle(), 0));
+  EXPECT_FALSE(exists());
+  EXPECT_FALSE(port.RemoveTrayIcon(w.Handle(), 0));
 }
 
 TEST_F(Win32PortTest, OnlyOneHolderOfTheInstanceLockAtATime) {
