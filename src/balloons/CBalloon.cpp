@@ -177,8 +177,13 @@ void CBalloon::BuildCloudLayout() {
 
   middleImage_ =
       new AnimationColunm(skin.resources, skin.png, std::string(literals::kImageCloudMiddle), 0);
+  // A page past either end of the list still has five entries (lineCount); they stay empty
+  // rather than reading outside the list.
+  static const FeedItem kNoItem;
   for (int k = 0; k < count; ++k) {
-    const FeedItem& item = *items_[static_cast<std::size_t>(page_ * 5 + k)];
+    const long long index = static_cast<long long>(page_) * balloonlayout::kEntriesPerPage + k;
+    const bool inList = index >= 0 && index < static_cast<long long>(items_.size());
+    const FeedItem& item = inList ? *items_[static_cast<std::size_t>(index)] : kNoItem;
     const Rect& lr = rects.lines[static_cast<std::size_t>(k)];
     auto* line = new CMiddleBalloon(GetPort(), middleImage_, balloonlayout::CloudEntryText(item),
                                     item.link, lr.left, lr.top, lr.right, lr.bottom, true);

@@ -1,5 +1,5 @@
 // rssmobbit: the mascot. `--headless` runs it on the in-memory port for simulation and tests;
-// otherwise it runs on the desktop.
+// otherwise it runs on the desktop through the Qt port.
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -16,10 +16,12 @@
 #include "balloons/CBalloonRecognition.h"
 #include "balloons/CMiddleBalloon.h"
 #include "main/DemoMode.h"
+#include "main/desktop/DesktopRunner.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/headless/HeadlessPort.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
+#include "platform/qt/DesktopPaths.h"
 #include "resources/BuiltInResources.h"
 #include "sharing/TwitterButton.h"
 
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   }
   bool headless = false;
   bool demo = false;
+  bool settingsGiven = false;
   std::string demoDatabase;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--script" && value(options.scriptPath)) {
     } else if (arg == "--settings" && value(text)) {
       options.mascot.settingsPath = text;
+      settingsGiven = true;
     } else if (arg == "--snapshot-every" && value(text) &&
                ParseSeconds(text, options.snapshotEveryMs) && options.snapshotEveryMs > 0 &&
                value(options.snapshotDir)) {
@@ -126,9 +130,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!headless) {
-    std::cerr << "rssmobbit: this build has no desktop port yet; use --headless\n";
-    return 2;
+  // On the desktop the settings file lives in the user's configuration folder.
+  if (!headless && !settingsGiven) {
+    options.mascot.settingsPath = DesktopPaths::ConfigFolder() / SettingsFile::kFileName;
   }
 
   IconvCodepage codepage;
@@ -147,12 +151,18 @@ int main(int argc, char** argv) {
   MapResourceRegistry resources;
   RegisterBuiltInResources(resources);
   CurlHttpClient http;
-  HeadlessRunner runner(options, resources, http);
   const std::string answerPostUrl = options.mascot.urls.AnswerPostUrl();
-  runner.SetBalloonFactory([&answerPostUrl](const AppServices& s) {
+  auto makeBalloons = [&answerPostUrl](const AppServices& s) {
     SkinServices skin{s.resources, s.png, s.xml, s.codepage, s.port.GetClock()};
     return std::make_unique<BalloonWindows>(s.port, BalloonServices{skin, s.http, answerPostUrl});
-  });
+  };
+  if (!headless) {
+    DesktopRunner desktop(options.mascot, resources, http);
+    desktop.SetBalloonFactory(makeBalloons);
+    return desktop.Run(argc, argv);
+  }
+  HeadlessRunner runner(options, resources, http);
+  runner.SetBalloonFactory(makeBalloons);
   AddBalloonRoles(runner);
   return runner.Run();
 }

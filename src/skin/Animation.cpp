@@ -62,7 +62,10 @@ void Animation::Advance() {
 
 bool Animation::IsFrameDue(const Clock& clock) const {
   if (frames_.empty() || finished_) return false;
-  return durations_[static_cast<std::size_t>(frameIndex_)] <
+  // Due once its whole time has passed. Balloons redraw every 100 ms and show 100 ms frames: a
+  // timer that keeps exact time (or the drawing itself taking a moment) would otherwise never let
+  // such a frame go, and the balloon would never finish opening or closing.
+  return durations_[static_cast<std::size_t>(frameIndex_)] <=
          Clock::Elapsed(frameStart_, clock.MillisecondsSinceStart());
 }
 

@@ -197,6 +197,9 @@ int HeadlessRunner::Run() {
   };
   // A wait is met when the main window shows the named balloon ("balloon KIND", "balloon") or
   // none ("no-balloon").
+  // With "closing-others", a balloon of another kind that has been open for a second is closed
+  // with its close button while waiting, as a user waiting for a question would.
+  std::int64_t otherSince = -1;
   auto waitMet = [&](const ScriptAction& action) {
     CRssMobbitDlg* dlg = app.MainWindow();
     if (dlg == nullptr) return false;
@@ -204,9 +207,22 @@ int HeadlessRunner::Run() {
     std::string what;
     words >> what;
     if (what == "no-balloon") return dlg->BalloonKind() < 0;
+    if (what != "balloon") return false;
     int kind = -1;
-    if (what == "balloon")
-      return words >> kind ? dlg->BalloonKind() == kind : dlg->BalloonKind() >= 0;
+    std::string extra;
+    const bool anyKind = !(words >> kind);
+    if (!anyKind) words >> extra;
+    if (anyKind ? dlg->BalloonKind() >= 0 : dlg->BalloonKind() == kind) {
+      otherSince = -1;
+      return true;
+    }
+    if (extra == "closing-others" && dlg->BalloonKind() >= 0) {
+      if (otherSince < 0) otherSince = port.Now();
+      if (port.Now() - otherSince >= 1000) {
+        if (auto point = resolve("close")) port.Click(MouseButton::kLeft, *point);
+        otherSince = -1;
+      }
+    }
     return false;
   };
 

@@ -93,6 +93,18 @@ TEST_F(HistoryBalloon, ArrowsOnlyWithMoreThanFiveItemsOnEveryPage) {
   }
 }
 
+TEST_F(HistoryBalloon, APageOutsideTheListShowsFiveEmptyEntries) {
+  for (int page : {-1, 3}) {
+    CBalloon& b = Open(SLEEPBALLOON, Items(6), page);
+    port.AdvanceTime(300);
+    ASSERT_EQ(b.Lines().size(), 5u) << page;
+    for (CMiddleBalloon* line : b.Lines()) EXPECT_EQ(TextOf(line->viewer), "\n");
+    ClickAt(RectOf(*b.Lines()[0]));
+    EXPECT_TRUE(port.OpenedUrls().empty());
+    balloon.reset();
+  }
+}
+
 TEST_F(HistoryBalloon, ArrowsGrowWhenHoveredAndTurnThePageBothWays) {
   mascot.onEvent = [this](int) { balloon->DestroyWindow(); };
   CBalloon& b = Open(SLEEPBALLOON, Items(6));

@@ -33,8 +33,9 @@ const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
     <Item><FileName>c</FileName><Duration> +20ms</Duration></Item>
   </Animation>
   <Animation type="PRINT" printType="告知" loop="true">
-    <Item><FileName>missing</FileName><Duration>x</Duration></Item>
+    <Item><FileName>missing</FileName><Duration>50</Duration></Item>
     <Item><FileName>c</FileName><Duration>100</Duration></Item>
+    <Item><FileName>c</FileName><Duration>x</Duration></Item>
   </Animation>
   <Animation type="RANDAM"/>
   <Animation type="QUESTION" printType="質問" loop="FALSE"><Item><FileName>b</FileName><Duration>1</Duration></Item></Animation>
@@ -94,7 +95,7 @@ TEST_F(SkinTest, StartsWaitAndReadsEveryAnimation) {
   const Animation& print = *skin.Animations()[2];
   EXPECT_EQ(print.PrintType(), literals::kPrintTypeNotice);
   EXPECT_EQ(print.Durations(), (std::vector<int>{100, 100, 100, 500, 20}));
-  EXPECT_EQ(skin.Animations()[3]->Durations(), (std::vector<int>{0, 100}));
+  EXPECT_EQ(skin.Animations()[3]->Durations(), (std::vector<int>{50, 100, 0}));
   EXPECT_FALSE(skin.Animations()[3]->Loop());  // "true" is not "TRUE"
   EXPECT_EQ(skin.CountAnimations(literals::kPrintTypeNotice), 2);
   EXPECT_EQ(skin.CountAnimations(""), 3);
@@ -117,13 +118,13 @@ TEST_F(SkinTest, OneFrameAnimationIsFinishedAtOnceAndNeverDue) {
 TEST_F(SkinTest, LoopingAnimationAdvancesOnlyAfterItsTimeAndWraps) {
   Skin skin(Services());
   EXPECT_EQ(Shown(skin), "a");
-  clock.Advance(700);
-  EXPECT_FALSE(skin.IsFrameDue());  // due only once more than the duration has passed
+  clock.Advance(699);
+  EXPECT_FALSE(skin.IsFrameDue());  // due only once the whole duration has passed
   EXPECT_EQ(Shown(skin), "a");      // and this draw restarts the frame's time
-  clock.Advance(700);
+  clock.Advance(699);
   EXPECT_FALSE(skin.IsFrameDue());
   clock.Advance(1);
-  EXPECT_TRUE(skin.IsFrameDue());
+  EXPECT_TRUE(skin.IsFrameDue());  // a timer with the frame's own period moves it on
   EXPECT_EQ(Shown(skin), "b");
   clock.Advance(101);
   EXPECT_EQ(Shown(skin), "c");

@@ -1,0 +1,60 @@
+#include "main/desktop/DesktopRunner.h"
+
+#include <QApplication>
+#include <exception>
+#include <iostream>
+
+#include "app/CRssMobbitApp.h"
+#include "app/MenuIds.h"
+#include "app/PlaceholderBalloons.h"
+#include "platform/posix/IconvCodepage.h"
+#include "platform/posix/LibxmlDocument.h"
+#include "platform/posix/SpngDecoder.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtPort.h"
+#include "platform/qt/ShowRequestListener.h"
+#include "window/Messages.h"
+
+DesktopRunner::DesktopRunner(MascotOptions options, const ResourceRegistry& resources,
+                             HttpClient& http)
+    : options_(std::move(options)), resources_(resources), http_(http) {}
+
+int DesktopRunner::Run(int argc, char** argv) {
+  QtPlatform::Prepare();
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("RssMobbit"));
+  // Hiding the mascot hides every window; only "終了" ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  IconvCodepage codepage;
+  LibxmlDocumentFactory xml;
+  SpngDecoder png;
+  QtPort port(codepage);
+  AppTrace trace;
+  AppServices services{port, http_, xml, png, codepage, resources_};
+  std::unique_ptr<BalloonFactory> balloons =
+      makeBalloons_ ? makeBalloons_(services) : std::make_unique<PlaceholderBalloons>();
+  CRssMobbitApp app(services, *balloons, options_, trace);
+
+  // The lock holder answers later starts by showing itself, as "表示" in the tray menu does:
+  // without a tray a hidden mascot could not come back otherwise.
+  std::unique_ptr<ShowRequestListener> listener;
+  app.SetOnMainWindow([&](CRssMobbitDlg&) {
+    listener = ShowRequestListener::Listen(CRssMobbitApp::kMutexName, [&app] {
+      CRssMobbitDlg* main = app.MainWindow();
+      if (main != nullptr && main->IsAlive()) {
+        main->PostMessage(kWmCommand, MakeWParam(static_cast<std::uint16_t>(kIdTrayShow), 0));
+      }
+    });
+  });
+  try {
+    app.InitInstance();
+  } catch (const std::exception& error) {
+    std::cerr << "rssmobbit: " << error.what() << "\n";
+    return 1;
+  }
+  if (!app.RanMainWindow()) {
+    ShowRequestListener::AskToShow(CRssMobbitApp::kMutexName);
+  }
+  return 0;
+}

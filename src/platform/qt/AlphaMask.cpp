@@ -1,0 +1,81 @@
+#include "platform/qt/AlphaMask.h"
+
+#include <QRect>
+
+AlphaMask::AlphaMask(const Bitmap& picture)
+    : width_(picture.Width()),
+      height_(picture.Height()),
+      wordsPerRow_((picture.Width() + 63) / 64) {
+  bits_.assign(static_cast<std::size_t>(wordsPerRow_) * height_, 0);
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* alpha = picture.Row(y) + 3;
+    std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    for (int x = 0; x < width_; ++x, alpha += 4) {
+      if (*alpha != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
+    }
+  }
+  for (std::uint64_t word : bits_) {
+    if (word != 0) {
+      any_ = true;
+      break;
+    }
+  }
+}
+
+bool AlphaMask::Contains(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  return (bits_[static_cast<std::size_t>(y) * wordsPerRow_ + x / 64] >> (x % 64)) & 1;
+}
+
+namespace {
+
+// Uniting rectangles one by one costs quadratic time; halves united pairwise keep it n log n.
+QRegion UniteAll(const std::vector<QRect>& rects, std::size_t begin, std::size_t end) {
+  if (end - begin == 0) return {};
+  if (end - begin == 1) return QRegion(rects[begin]);
+  std::size_t middle = begin + (end - begin) / 2;
+  return UniteAll(rects, begin, middle).united(UniteAll(rects, middle, end));
+}
+
+}  // namespace
+
+QRegion AlphaMask::Region() const {
+  // Rows with the same runs as the row above extend its rectangles instead of adding new ones,
+  // which keeps the region (and the X shape built from it) small for smooth pictures.
+  std::vector<QRect> done;
+  std::vector<QRect> open;
+  // Runs are found a 64-pixel word at a time: most words are all clear or all set.
+  auto runsOf = [&](int y) {
+    std::vector<std::pair<int, int>> runs;
+    const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    int start = -1;
+    for (int w = 0; w < wordsPerRow_; ++w) {
+      const std::uint64_t word = row[w];
+      if ((start < 0 && word == 0) || (start >= 0 && word == ~std::uint64_t{0})) continue;
+      for (int bit = 0; bit < 64; ++bit) {
+        const bool set = (word >> bit) & 1;
+        const int x = w * 64 + bit;
+        if (set && start < 0) start = x;
+        if (!set && start >= 0) {
+          runs.emplace_back(start, x);
+          start = -1;
+        }
+      }
+    }
+    if (start >= 0) runs.emplace_back(start, width_);
+    return runs;
+  };
+  std::vector<std::pair<int, int>> previous;
+  for (int y = 0; y <= height_; ++y) {
+    std::vector<std::pair<int, int>> runs = y < height_ ? runsOf(y) : decltype(runs){};
+    if (runs == previous) {
+      for (QRect& r : open) r.setBottom(y);
+      continue;
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    open.clear();
+    for (auto [start, end] : runs) open.emplace_back(start, y, end - start, 1);
+    previous = std::move(runs);
+  }
+  return UniteAll(done, 0, done.size());
+}

@@ -1,0 +1,212 @@
+#include "platform/qt/QtPeer.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+#include <cstring>
+
+#include "platform/qt/PeerEdit.h"
+#include "platform/qt/QtPort.h"
+#include "platform/qt/TextLayoutPainter.h"
+#include "platform/qt/X11WindowState.h"
+#include "window/Messages.h"
+
+namespace {
+
+Qt::WindowFlags FlagsFor(WindowKind kind) {
+  // Tool windows get no taskbar button and stay with the program's other windows; none of the
+  // program's windows has a frame.
+  Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+  if (kind == WindowKind::kTextOverlay) {
+    flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+  }
+  return flags;
+}
+
+// The original platform raises shorter periods to this.
+constexpr int kMinimumTimerPeriod = 10;
+
+}  // namespace
+
+QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPainter& textPainter)
+    : QWidget(nullptr, FlagsFor(kind)),
+      port_(&port),
+      handle_(handle),
+      kind_(kind),
+      textPainter_(textPainter) {
+  if (kind == WindowKind::kEditHost) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
+  } else {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+  // Showing a mascot or a balloon piece must not take the keyboard from the entry field.
+  setAttribute(Qt::WA_ShowWithoutActivating, kind != WindowKind::kEditHost);
+  setMouseTracking(true);
+  resize(1, 1);
+  winId();
+  X11WindowState::SkipTaskbar(*this);
+}
+
+QtPeer::~QtPeer() = default;
+
+void QtPeer::Present(const Bitmap& picture, int x, int y) {
+  QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
+  // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a little-endian machine.
+  for (int row = 0; row < picture.Height(); ++row) {
+    std::memcpy(image.scanLine(row), picture.Row(row), static_cast<std::size_t>(picture.Pitch()));
+  }
+  picture_ = std::move(image);
+  ApplyMask(AlphaMask(picture));
+  presented_ = true;
+  setGeometry(x, y, std::max(picture.Width(), 1), std::max(picture.Height(), 1));
+  update();
+}
+
+void QtPeer::ApplyMask(AlphaMask mask) {
+  // Building the region and reshaping the X window are the costly part of a present; a new
+  // frame with the same outline (most frames, and every move) keeps the shape it has.
+  if (presented_ && mask == mask_) return;
+  mask_ = std::move(mask);
+  if (mask_.Empty()) {
+    // An empty mask would mean no mask at all; a window showing nothing takes no input instead.
+    clearMask();
+    if (windowHandle()) windowHandle()->setFlag(Qt::WindowTransparentForInput, true);
+  } else {
+    if (windowHandle()) windowHandle()->setFlag(Qt::WindowTransparentForInput, false);
+    setMask(mask_.Region());
+  }
+}
+
+bool QtPeer::TakesMouseAt(QPoint local) const {
+  if (!rect().contains(local)) return false;
+  switch (kind_) {
+    case WindowKind::kTextOverlay:
+      return false;
+    case WindowKind::kEditHost:
+      return true;
+    case WindowKind::kLayeredPopup:
+    case WindowKind::kLayeredToolWindow:
+      return presented_ && mask_.Contains(local.x(), local.y());
+  }
+  return false;
+}
+
+void QtPeer::SetTextLayout(const TextLayout& layout) {
+  layout_ = layout;
+  if (isVisible()) repaint();
+}
+
+void QtPeer::CreateEdit(int controlId, const QRect& client) {
+  if (!edit_) edit_ = new PeerEdit(*this);
+  editControlId_ = controlId;
+  edit_->setGeometry(client);
+  edit_->show();
+}
+
+void QtPeer::SetTimer(std::uintptr_t id, int periodMs) {
+  KillTimer(id);
+  timers_[id] = startTimer(std::max(periodMs, kMinimumTimerPeriod));
+}
+
+void QtPeer::KillTimer(std::uintptr_t id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  killTimer(it->second);
+  timers_.erase(it);
+}
+
+void QtPeer::timerEvent(QTimerEvent* event) {
+  for (const auto& [id, qtId] : timers_) {
+    if (qtId == event->timerId()) {
+      if (port_) port_->OnPeerTimer(handle_, id);
+      return;
+    }
+  }
+}
+
+void QtPeer::paintEvent(QPaintEvent*) {
+  if (kind_ == WindowKind::kEditHost) return;
+  QPainter painter(this);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(rect(), Qt::transparent);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (kind_ == WindowKind::kTextOverlay) {
+    // The key colour stands for "nothing here": the translucent window shows the layout only.
+    if (layout_) textPainter_.Paint(painter, *layout_);
+  } else if (!picture_.isNull()) {
+    painter.drawImage(0, 0, picture_);
+  }
+}
+
+void QtPeer::mousePressEvent(QMouseEvent* event) {
+  if (!port_) return;
+  if (event->button() == Qt::LeftButton) port_->OnPeerMouse(handle_, *event, kWmLButtonDown);
+  if (event->button() == Qt::RightButton) port_->OnPeerMouse(handle_, *event, kWmRButtonDown);
+}
+
+// The program's windows have no double-click class style: the second press of a double click
+// arrives as a press like the first.
+void QtPeer::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void QtPeer::mouseReleaseEvent(QMouseEvent* event) {
+  if (!port_) return;
+  if (event->button() == Qt::LeftButton) port_->OnPeerMouse(handle_, *event, kWmLButtonUp);
+  if (event->button() == Qt::RightButton) port_->OnPeerMouse(handle_, *event, kWmRButtonUp);
+}
+
+void QtPeer::mouseMoveEvent(QMouseEvent* event) {
+  if (port_) port_->OnPeerMouse(handle_, *event, kWmMouseMove);
+}
+
+void QtPeer::leaveEvent(QEvent*) {
+  if (port_) port_->OnPeerLeave(handle_);
+}
+
+void QtPeer::keyPressEvent(QKeyEvent* event) {
+  WParam key = VirtualKeyOf(event->key());
+  if (port_ && key != 0) port_->OnPeerKey(handle_, key);
+}
+
+void QtPeer::closeEvent(QCloseEvent* event) {
+  // Closing is the program's decision: the window manager's close request becomes kWmClose.
+  event->ignore();
+  if (port_) port_->OnPeerClose(handle_);
+}
+
+WParam VirtualKeyOf(int qtKey) {
+  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+    return static_cast<WParam>(qtKey);  // the same codes as the virtual keys
+  }
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kVkReturn;
+    case Qt::Key_Escape:
+      return kVkEscape;
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Tab:
+      return 0x09;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Delete:
+      return 0x2E;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// What the desktop program does before it makes its QApplication.
+namespace QtPlatform {
+
+// The mascot places its windows at absolute screen positions, which only the X11 platform
+// allows; under Wayland it therefore runs through XWayland. It also takes Qt's own event
+// dispatcher instead of GLib's, which costs a quarter less CPU per wake-up, and an idle mascot
+// wakes 30 times a second; and it keeps Qt from scaling the screen-pixel pictures on dense
+// screens. Settings the user made in the environment win.
+void Prepare();
+
+}  // namespace QtPlatform

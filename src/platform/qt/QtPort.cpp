@@ -1,0 +1,281 @@
+// Windows, messages, timers and the modal loop of the Qt port.
+#include "platform/qt/QtPort.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPainter>
+#include <QWindow>
+#include <algorithm>
+#include <thread>
+
+#include "platform/qt/QtPeer.h"
+#include "window/Messages.h"
+#include "window/Window.h"
+
+namespace {
+
+// One posted message on its way through Qt's event queue, which keeps posting order.
+class PostedMessage final : public QEvent {
+ public:
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  PostedMessage(WindowHandle target, MessageId msg, WParam w, LParam l)
+      : QEvent(Type()), target(target), msg(msg), w(w), l(l) {}
+
+  WindowHandle target;
+  MessageId msg;
+  WParam w;
+  LParam l;
+};
+
+QIcon DrawnIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(240, 160, 60));
+  painter.setPen(QPen(QColor(90, 60, 30), 2));
+  painter.drawEllipse(QRectF(3, 5, 26, 24));
+  painter.setBrush(QColor(40, 30, 20));
+  painter.drawEllipse(QRectF(10, 13, 4, 5));
+  painter.drawEllipse(QRectF(18, 13, 4, 5));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+// Receives the posted messages; the port checks each target when it arrives, so a message to a
+// window destroyed meanwhile is dropped (handles are never reused).
+class QtPort::Mailbox final : public QObject {
+ public:
+  explicit Mailbox(QtPort& port) : port_(port) {}
+
+  bool event(QEvent* event) override {
+    if (event->type() != PostedMessage::Type()) return QObject::event(event);
+    auto* posted = static_cast<PostedMessage*>(event);
+    port_.OnPostedMessage(posted->target, posted->msg, posted->w, posted->l);
+    return true;
+  }
+
+ private:
+  QtPort& port_;
+};
+
+QtPort::QtPort(const Codepage& codepage)
+    : codepage_(codepage),
+      editCodec_(codepage),
+      textPainter_(codepage),
+      icon_(DrawnIcon()),
+      mailbox_(std::make_unique<Mailbox>(*this)) {}
+
+QtPort::~QtPort() {
+  while (!trays_.empty()) RemoveTray(trays_.begin());
+  // Windows the program left alive get no more messages; their widgets simply go.
+  for (auto& [value, rec] : windows_) {
+    rec.peer->Detach();
+    delete rec.peer;
+  }
+}
+
+QtPort::Record* QtPort::Lookup(WindowHandle handle) {
+  auto it = windows_.find(handle.value);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+const QtPort::Record* QtPort::Lookup(WindowHandle handle) const {
+  auto it = windows_.find(handle.value);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+QtPeer* QtPort::PeerOf(WindowHandle handle) const {
+  const Record* rec = Lookup(handle);
+  return rec ? rec->peer : nullptr;
+}
+
+WindowHandle QtPort::CreatePeer(Window& window, WindowHandle owner, WindowKind kind) {
+  const Record* ownerRec = owner ? Lookup(owner) : nullptr;
+  if (owner && !ownerRec) return {};
+  Record rec;
+  rec.handle = WindowHandle{nextHandle_++};
+  rec.window = &window;
+  rec.owner = owner;
+  rec.kind = kind;
+  rec.peer = new QtPeer(*this, rec.handle, kind, textPainter_);
+  // An owned window stays above its owner, as the window manager keeps a transient above the
+  // window it belongs to.
+  if (ownerRec && rec.peer->windowHandle() && ownerRec->peer->windowHandle()) {
+    rec.peer->windowHandle()->setTransientParent(ownerRec->peer->windowHandle());
+  }
+  windows_.emplace(rec.handle.value, rec);
+  return rec.handle;
+}
+
+void QtPort::DestroyPeer(WindowHandle handle) {
+  Record* rec = Lookup(handle);
+  if (!rec || rec->destroying) return;
+  rec->destroying = true;
+
+  // Owned windows go first, the newest first, as the platform tears down an owner.
+  std::vector<WindowHandle> owned;
+  for (const auto& [value, other] : windows_) {
+    if (other.owner == handle) owned.push_back(other.handle);
+  }
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) DestroyPeer(*it);
+
+  Send(handle, kWmDestroy, 0, 0);
+
+  rec = Lookup(handle);
+  Window* window = rec->window;
+  QtPeer* peer = rec->peer;
+  windows_.erase(handle.value);
+  for (auto it = trays_.begin(); it != trays_.end();) {
+    if ((*it)->owner == handle) {
+      RemoveTray(it);
+      it = trays_.begin();
+    } else {
+      ++it;
+    }
+  }
+  if (capture_ == handle) {
+    capture_ = {};
+    peer->releaseMouse();
+  }
+  if (leaveTracked_ == handle) leaveTracked_ = {};
+  if (cursorWindow_ == handle) cursorWindow_ = {};
+  for (auto& frame : modalFrames_) {
+    if (frame->window == handle && !frame->ended && frame->loop) frame->loop->exit(-1);
+  }
+  // The widget may be the one whose event handler is running: it goes once control is back in
+  // the event loop. Timers die with it; posted messages find no window and are dropped.
+  peer->Detach();
+  peer->hide();
+  peer->deleteLater();
+
+  window->HandleMessage(kWmNcDestroy, 0, 0);
+}
+
+bool QtPort::IsAlive(WindowHandle handle) const { return Lookup(handle) != nullptr; }
+
+WindowHandle QtPort::OwnerOf(WindowHandle handle) const {
+  const Record* rec = Lookup(handle);
+  return rec ? rec->owner : WindowHandle{};
+}
+
+void QtPort::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
+  if (Record* rec = Lookup(handle)) rec->peer->Present(picture, x, y);
+}
+
+Rect QtPort::WindowRect(WindowHandle handle) const {
+  const Record* rec = Lookup(handle);
+  if (!rec) return {};
+  QRect g = rec->peer->geometry();
+  return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+void QtPort::Move(WindowHandle handle, const Rect& rect, bool repaint) {
+  Record* rec = Lookup(handle);
+  if (!rec) return;
+  rec->peer->setGeometry(rect.left, rect.top, std::max(rect.Width(), 1),
+                         std::max(rect.Height(), 1));
+  if (repaint) rec->peer->update();
+}
+
+void QtPort::Show(WindowHandle handle, bool visible) {
+  Record* rec = Lookup(handle);
+  if (!rec) return;
+  rec->peer->setVisible(visible);
+  // A window shown again goes back above its owner, where the window manager may not put it.
+  if (visible) rec->peer->raise();
+}
+
+bool QtPort::IsVisible(WindowHandle handle) const {
+  const Record* rec = Lookup(handle);
+  return rec && rec->peer->isVisible();
+}
+
+void QtPort::SetTopmost(WindowHandle handle, bool topmost) {
+  Record* rec = Lookup(handle);
+  if (!rec) return;
+  rec->topmost = topmost;
+  // Through the QWindow, which changes the hint of a mapped window in place; the widget's own
+  // setWindowFlags would hide and recreate it.
+  if (QWindow* w = rec->peer->windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, topmost);
+  rec->peer->raise();
+}
+
+bool QtPort::IsTopmost(WindowHandle handle) const {
+  const Record* rec = Lookup(handle);
+  return rec && rec->topmost;
+}
+
+void QtPort::SetForeground(WindowHandle handle) {
+  Record* rec = Lookup(handle);
+  if (!rec) return;
+  rec->peer->raise();
+  rec->peer->activateWindow();
+}
+
+MessageResult QtPort::Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l, bool input) {
+  Record* rec = Lookup(handle);
+  if (!rec || !rec->window) return {};
+  return input ? rec->window->DeliverInput(msg, w, l) : rec->window->HandleMessage(msg, w, l);
+}
+
+bool QtPort::Post(WindowHandle handle, MessageId msg, WParam w, LParam l) {
+  if (!Lookup(handle)) return false;
+  QCoreApplication::postEvent(mailbox_.get(), new PostedMessage(handle, msg, w, l));
+  return true;
+}
+
+LResult QtPort::Send(WindowHandle handle, MessageId msg, WParam w, LParam l) {
+  return Dispatch(handle, msg, w, l, false).value;
+}
+
+void QtPort::OnPostedMessage(WindowHandle handle, MessageId msg, WParam w, LParam l) {
+  Dispatch(handle, msg, w, l, false);
+}
+
+void QtPort::SetTimer(WindowHandle handle, std::uintptr_t id, int periodMs) {
+  if (Record* rec = Lookup(handle)) rec->peer->SetTimer(id, periodMs);
+}
+
+void QtPort::KillTimer(WindowHandle handle, std::uintptr_t id) {
+  if (Record* rec = Lookup(handle)) rec->peer->KillTimer(id);
+}
+
+void QtPort::OnPeerTimer(WindowHandle handle, std::uintptr_t id) {
+  Dispatch(handle, kWmTimer, id, 0, false);
+}
+
+void QtPort::OnPeerClose(WindowHandle handle) { Post(handle, kWmClose, 0, 0); }
+
+int QtPort::RunModalLoop(WindowHandle handle) {
+  if (!Lookup(handle)) return -1;
+  modalFrames_.push_back(std::make_unique<ModalFrame>());
+  ModalFrame* frame = modalFrames_.back().get();
+  frame->window = handle;
+  QEventLoop loop;
+  frame->loop = &loop;
+  loop.exec();
+  const int result = frame->ended ? frame->result : -1;
+  std::erase_if(modalFrames_, [&](const auto& f) { return f.get() == frame; });
+  return result;
+}
+
+void QtPort::EndModalLoop(WindowHandle handle, int result) {
+  for (auto it = modalFrames_.rbegin(); it != modalFrames_.rend(); ++it) {
+    ModalFrame& frame = **it;
+    if (frame.window == handle && !frame.ended) {
+      frame.ended = true;
+      frame.result = result;
+      // An outer loop ends as soon as the inner ones have returned to it.
+      frame.loop->exit(result);
+      return;
+    }
+  }
+}
+
+void QtPort::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -1,0 +1,141 @@
+#pragma once
+// The Linux desktop port on Qt 6 Widgets: every Window gets a frameless top-level QWidget peer,
+// posted messages travel as queued Qt events, timers are QObject timers and the modal loop is a
+// QEventLoop. Needs a QApplication that outlives it; the program asks for the xcb platform first.
+#include <QIcon>
+#include <QObject>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/posix/SystemClock.h"
+#include "platform/qt/EditTextCodec.h"
+#include "platform/qt/TextLayoutPainter.h"
+#include "text/Codepage.h"
+#include "window/Port.h"
+
+class QEventLoop;
+class QSystemTrayIcon;
+class QtPeer;
+class QMouseEvent;
+
+class QtPort final : public Port {
+ public:
+  explicit QtPort(const Codepage& codepage);
+  ~QtPort() override;
+  QtPort(const QtPort&) = delete;
+  QtPort& operator=(const QtPort&) = delete;
+
+  // The icon of the tray and of the warning box; a plain drawn one until the program sets its own.
+  void SetApplicationIcon(const QIcon& icon) { icon_ = icon; }
+
+  // --- Port ---
+  WindowHandle CreatePeer(Window& window, WindowHandle owner, WindowKind kind) override;
+  void DestroyPeer(WindowHandle handle) override;
+  bool IsAlive(WindowHandle handle) const override;
+  WindowHandle OwnerOf(WindowHandle handle) const override;
+  void Present(WindowHandle handle, const Bitmap& picture, int x, int y) override;
+  Rect WindowRect(WindowHandle handle) const override;
+  void Move(WindowHandle handle, const Rect& rect, bool repaint) override;
+  void Show(WindowHandle handle, bool visible) override;
+  bool IsVisible(WindowHandle handle) const override;
+  void SetTopmost(WindowHandle handle, bool topmost) override;
+  bool IsTopmost(WindowHandle handle) const override;
+  void SetForeground(WindowHandle handle) override;
+  bool Post(WindowHandle handle, MessageId msg, WParam w, LParam l) override;
+  LResult Send(WindowHandle handle, MessageId msg, WParam w, LParam l) override;
+  void SetTimer(WindowHandle handle, std::uintptr_t id, int periodMs) override;
+  void KillTimer(WindowHandle handle, std::uintptr_t id) override;
+  int RunModalLoop(WindowHandle handle) override;
+  void EndModalLoop(WindowHandle handle, int result) override;
+  void IdlePass() override {}
+  void SetCapture(WindowHandle handle) override;
+  void ReleaseCapture() override;
+  WindowHandle Capture() const override { return capture_; }
+  void TrackMouseLeave(WindowHandle handle) override;
+  void SetCursor(CursorShape shape) override;
+  Point CursorPosition() const override;
+  void SetFocus(WindowHandle handle) override;
+  void SetTextLayout(WindowHandle handle, const TextLayout& layout) override;
+  void CreateEdit(WindowHandle host, int controlId, const Rect& client) override;
+  void SetEditText(WindowHandle host, std::string_view text) override;
+  std::string EditText(WindowHandle host) const override;
+  void SetEditSelection(WindowHandle host, int start, int end) override;
+  void ScrollEditCaret(WindowHandle host) override;
+  void FocusEdit(WindowHandle host) override;
+  int TrackPopupMenu(WindowHandle owner, Menu& menu, Point screen) override;
+  bool AddTrayIcon(WindowHandle owner, int id, MessageId callbackMessage,
+                   std::string_view tip) override;
+  bool RemoveTrayIcon(WindowHandle owner, int id) override;
+  void OpenUrl(std::string_view url) override;
+  void WarningBox(WindowHandle owner, std::string_view text) override;
+  Rect MonitorRectNearest(Point p) const override;
+  Rect VirtualScreen() const override;
+  std::unique_ptr<InstanceLock> TryLockSingleInstance(std::string_view name) override;
+  const Clock& GetClock() const override { return clock_; }
+  void Sleep(int ms) override;
+
+  // --- For tests and tools ---
+  // The native widget of a window, or null.
+  QtPeer* PeerOf(WindowHandle handle) const;
+
+  // --- From the peers ---
+  void OnPeerMouse(WindowHandle handle, QMouseEvent& event, MessageId msg);
+  void OnPeerLeave(WindowHandle handle);
+  void OnPeerKey(WindowHandle handle, WParam virtualKey);
+  void OnPeerTimer(WindowHandle handle, std::uintptr_t id);
+  void OnPeerClose(WindowHandle handle);
+  void OnEditChanged(WindowHandle host);
+  void OnEditFocus(WindowHandle host, bool focused);
+  void OnPostedMessage(WindowHandle handle, MessageId msg, WParam w, LParam l);
+
+ private:
+  struct Record {
+    WindowHandle handle;
+    Window* window = nullptr;
+    WindowHandle owner;
+    WindowKind kind = WindowKind::kLayeredPopup;
+    QtPeer* peer = nullptr;
+    bool topmost = false;
+    bool destroying = false;
+  };
+  struct ModalFrame {
+    WindowHandle window;
+    QEventLoop* loop = nullptr;
+    bool ended = false;
+    int result = -1;
+  };
+  struct Tray {
+    WindowHandle owner;
+    int id = 0;
+    MessageId callbackMessage = 0;
+    QSystemTrayIcon* icon = nullptr;
+  };
+  class Mailbox;
+
+  Record* Lookup(WindowHandle handle);
+  const Record* Lookup(WindowHandle handle) const;
+  MessageResult Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l, bool input);
+  bool UnderCursor(WindowHandle handle) const;
+  void CheckLeave();
+  void ApplyCursor();
+  void RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it);
+
+  const Codepage& codepage_;
+  EditTextCodec editCodec_;
+  TextLayoutPainter textPainter_;
+  SystemClock clock_;
+  QIcon icon_;
+  std::unique_ptr<Mailbox> mailbox_;
+  std::map<std::uint64_t, Record> windows_;
+  std::uint64_t nextHandle_ = 1;
+  std::vector<std::unique_ptr<ModalFrame>> modalFrames_;
+  std::vector<std::unique_ptr<Tray>> trays_;
+
+  WindowHandle capture_;
+  WindowHandle leaveTracked_;
+  // The window whose cursor SetCursor changes: the one the mouse is over.
+  WindowHandle cursorWindow_;
+  CursorShape cursorShape_ = CursorShape::kArrow;
+};

@@ -1,0 +1,54 @@
+#include "platform/qt/AlphaMask.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bitmap Blob(int width, int height, unsigned seed) {
+  // A round body with a hole and scattered faint pixels: rows that repeat and rows that do not.
+  Bitmap picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int dx = x - width / 2, dy = y - height / 2;
+      const int r2 = dx * dx + dy * dy;
+      bool opaque = r2 < (width * width) / 6 && r2 > 16;
+      seed = seed * 1103515245u + 12345u;
+      if ((seed >> 16) % 97 == 0) opaque = !opaque;
+      picture.Row(y)[x * 4 + 3] = opaque ? static_cast<std::uint8_t>(1 + (seed >> 8) % 255) : 0;
+    }
+  }
+  return picture;
+}
+
+TEST(AlphaMaskTest, TheRegionHoldsExactlyThePixelsWithAlpha) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const Bitmap picture = Blob(61, 43, seed);
+    const AlphaMask mask(picture);
+    const QRegion region = mask.Region();
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        const bool alpha = picture.Row(y)[x * 4 + 3] != 0;
+        ASSERT_EQ(mask.Contains(x, y), alpha) << x << "," << y;
+        ASSERT_EQ(region.contains(QPoint(x, y)), alpha) << x << "," << y << " seed " << seed;
+      }
+    }
+  }
+}
+
+TEST(AlphaMaskTest, SameShapeComparesEqualWhateverTheColours) {
+  Bitmap a = Blob(30, 20, 5);
+  Bitmap b = a;
+  for (std::size_t i = 0; i < b.Pixels().size(); i += 4) b.Pixels()[i] ^= 0x5A;
+  EXPECT_EQ(AlphaMask(a), AlphaMask(b));
+  std::uint8_t& alpha = b.Row(3)[7 * 4 + 3];
+  alpha = alpha == 0 ? 255 : 0;
+  EXPECT_FALSE(AlphaMask(a) == AlphaMask(b));
+}
+
+TEST(AlphaMaskTest, ATransparentPictureIsEmpty) {
+  EXPECT_TRUE(AlphaMask(Bitmap(10, 10)).Empty());
+  EXPECT_TRUE(AlphaMask(Bitmap(10, 10)).Region().isEmpty());
+  EXPECT_FALSE(AlphaMask(Blob(30, 20, 1)).Empty());
+}
+
+}  // namespace
