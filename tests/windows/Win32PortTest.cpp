@@ -220,6 +220,10 @@ TEST_F(Win32PortTest, TheEditControlSpeaksCodePage932AndReportsOnlyUserChanges) 
   EXPECT_TRUE(style & ES_WANTRETURN);
   EXPECT_TRUE(style & ES_AUTOVSCROLL);
 
+  port.FocusEdit(host.Handle());
+  Pump();
+  EXPECT_GE(IndexOf("host:command 1000 0x100"), 0) << "EN_SETFOCUS";
+
   SendMessageW(edit, WM_CHAR, L'x', 0);
   Pump();
   EXPECT_GE(IndexOf("host:command 1000 0x300"), 0);
