@@ -71,6 +71,24 @@ TEST(MsxmlDocument, RefusesBrokenDocumentsAndDocumentTypes) {
   }
 }
 
+TEST(MsxmlDocument, TheWalkComesBackUpFromDeepBranchesInDocumentOrder) {
+  std::string nested = "<r><t>1</t>";
+  for (int i = 0; i < 100; ++i) nested += "<d>";
+  nested += "<t>2</t>";
+  for (int i = 0; i < 100; ++i) nested += "<t>x</t></d>";
+  nested += "<!-- c --><t>3</t><e><t>4</t></e>text<t>5</t></r>";
+  auto doc = Parse(nested);
+  std::vector<std::string> texts;
+  for (XmlNode node : doc->ElementsByTagName("t")) texts.push_back(doc->Text(node));
+  ASSERT_EQ(texts.size(), 105u);
+  EXPECT_EQ(texts[0], "1");
+  EXPECT_EQ(texts[1], "2");
+  EXPECT_EQ(texts[2], "x");
+  EXPECT_EQ(texts[102], "3");
+  EXPECT_EQ(texts[103], "4");
+  EXPECT_EQ(texts[104], "5");
+}
+
 TEST(MsxmlDocument, ALoadReplacesTheLastDocument) {
   auto doc = MsxmlDocumentFactory().Create();
   ASSERT_TRUE(doc->Load("<a><b/></a>"));

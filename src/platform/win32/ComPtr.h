@@ -18,6 +18,14 @@ class ComPtr {
     return *this;
   }
 
+  // A second owner of an interface someone else holds.
+  static ComPtr Share(T* p) {
+    ComPtr shared;
+    if (p != nullptr) p->AddRef();
+    shared.p_ = p;
+    return shared;
+  }
+
   T* Get() const { return p_; }
   T* operator->() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }

@@ -196,25 +196,35 @@ bool MsxmlDocument::Load(std::string_view bytes) {
 void MsxmlDocument::Collect(IXMLDOMNode* parent, const std::wstring& name,
                             std::vector<XmlNode>& out) const {
   // The descendants walked in document order. getElementsByTagName would do the same, but
-  // Wine's component finds no prefixed name such as "dc:date" through it.
-  ComPtr<IXMLDOMNode> child;
-  if (FAILED(parent->get_firstChild(child.Put()))) return;
-  while (child) {
+  // Wine's component finds no prefixed name such as "dc:date" through it. The walk keeps its
+  // own stack, so a hostile document nested a hundred thousand deep cannot exhaust the thread's.
+  std::vector<ComPtr<IXMLDOMNode>> resume;  // the next sibling of each ancestor, where it has one
+  ComPtr<IXMLDOMNode> node;
+  if (FAILED(parent->get_firstChild(node.Put()))) return;
+  while (node) {
+    ComPtr<IXMLDOMNode> child;
     DOMNodeType type = NODE_INVALID;
-    if (SUCCEEDED(child->get_nodeType(&type)) && type == NODE_ELEMENT) {
+    if (SUCCEEDED(node->get_nodeType(&type)) && type == NODE_ELEMENT) {
       Bstr nodeName;
-      if (SUCCEEDED(child->get_nodeName(nodeName.Put())) && nodeName.View() == name) {
-        child->AddRef();
-        ComPtr<IXMLDOMNode> kept;
-        *kept.Put() = child.Get();
-        out.push_back(XmlNode{kept.Get()});
-        nodes_.push_back(std::move(kept));
+      if (SUCCEEDED(node->get_nodeName(nodeName.Put())) && nodeName.View() == name) {
+        out.push_back(XmlNode{node.Get()});
+        nodes_.push_back(ComPtr<IXMLDOMNode>::Share(node.Get()));
       }
-      Collect(child.Get(), name, out);
+      if (FAILED(node->get_firstChild(child.Put()))) child.Reset();
     }
     ComPtr<IXMLDOMNode> next;
-    if (FAILED(child->get_nextSibling(next.Put()))) break;
-    child = std::move(next);
+    if (FAILED(node->get_nextSibling(next.Put()))) next.Reset();
+    if (child) {
+      if (next) resume.push_back(std::move(next));
+      node = std::move(child);
+    } else if (next) {
+      node = std::move(next);
+    } else if (!resume.empty()) {
+      node = std::move(resume.back());
+      resume.pop_back();
+    } else {
+      node.Reset();
+    }
   }
 }
 
