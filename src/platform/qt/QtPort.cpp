@@ -187,8 +187,21 @@ void QtPort::Show(WindowHandle handle, bool visible) {
   Record* rec = Lookup(handle);
   if (!rec) return;
   rec->peer->setVisible(visible);
-  // A window shown again goes back above its owner, where the window manager may not put it.
-  if (visible) rec->peer->raise();
+  if (visible) RaiseWithOwned(handle);
+}
+
+void QtPort::RaiseWithOwned(WindowHandle handle) {
+  // Owned windows stay above their owner, as on the original platform. A window manager keeps a
+  // transient above its parent, but without one (or before it acts) the X stacking order is the
+  // order of mapping, and an owner shown after its text window would hide the text.
+  Record* rec = Lookup(handle);
+  if (!rec) return;
+  if (rec->peer->isVisible()) rec->peer->raise();
+  std::vector<WindowHandle> owned;
+  for (const auto& [value, other] : windows_) {
+    if (other.owner == handle) owned.push_back(other.handle);
+  }
+  for (WindowHandle h : owned) RaiseWithOwned(h);
 }
 
 bool QtPort::IsVisible(WindowHandle handle) const {
@@ -203,7 +216,7 @@ void QtPort::SetTopmost(WindowHandle handle, bool topmost) {
   // Through the QWindow, which changes the hint of a mapped window in place; the widget's own
   // setWindowFlags would hide and recreate it.
   if (QWindow* w = rec->peer->windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, topmost);
-  rec->peer->raise();
+  RaiseWithOwned(handle);
 }
 
 bool QtPort::IsTopmost(WindowHandle handle) const {
@@ -214,7 +227,7 @@ bool QtPort::IsTopmost(WindowHandle handle) const {
 void QtPort::SetForeground(WindowHandle handle) {
   Record* rec = Lookup(handle);
   if (!rec) return;
-  rec->peer->raise();
+  RaiseWithOwned(handle);
   rec->peer->activateWindow();
 }
 

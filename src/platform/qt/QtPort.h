@@ -118,6 +118,7 @@ class QtPort final : public Port {
   const Record* Lookup(WindowHandle handle) const;
   MessageResult Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l, bool input);
   bool UnderCursor(WindowHandle handle) const;
+  void RaiseWithOwned(WindowHandle handle);
   void CheckLeave();
   void ApplyCursor();
   void RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it);
