@@ -314,8 +314,12 @@ std::intptr_t Win32Port::Dispatch(Peer& peer, unsigned msg, std::uintptr_t w, st
     if (peer.editFont != nullptr) DeleteObject(peer.editFont);
     const bool ready = peer.ready;
     Window* window = peer.window;
-    auto owned = std::move(peers_[peer.handle.value]);
-    peers_.erase(owned->handle.value);
+    // A window whose creation failed was never entered; then CreatePeer still owns the peer.
+    std::unique_ptr<Peer> owned;
+    if (auto it = peers_.find(peer.handle.value); it != peers_.end()) {
+      owned = std::move(it->second);
+      peers_.erase(it);
+    }
     if (ready) window->HandleMessage(kWmNcDestroy, 0, 0);
     return DefWindowProcW(hwnd, msg, w, l);
   }
