@@ -291,6 +291,31 @@ TEST_F(Win32PortTest, TheTrayIconComesBackWhenTheTaskbarIsCreatedAgain) {
   EXPECT_FALSE(port.RemoveTrayIcon(w.Handle(), 0));
 }
 
+TEST_F(Win32PortTest, TheWarningBoxShowsTheJapaneseTextUnderTheProgramsName) {
+  LoggingWindow w(port, log, "w");
+  ASSERT_TRUE(w.Create(WindowKind::kLayeredToolWindow, WindowHandle{}, true));
+  // The box is modal: another thread reads it and presses OK.
+  std::wstring shown;
+  std::thread reader([&] {
+    for (int i = 0; i < 200 && shown.empty(); ++i) {
+      HWND box = FindWindowW(L"#32770", L"RssMobbit");
+      if (box != nullptr) {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 256);
+        shown = text;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+      }
+      ::Sleep(20);
+    }
+  });
+  // 例外が発生しました。
+  port.WarningBox(w.Handle(),
+                  "\x97\xe1\x8a\x4f\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc\x82\xb5"
+                  "\x82\xbd\x81\x42");
+  reader.join();
+  EXPECT_EQ(shown, L"例外が発生しました。");
+}
+
 TEST_F(Win32PortTest, OnlyOneHolderOfTheInstanceLockAtATime) {
   auto first = port.TryLockSingleInstance("RssMobbitTestMutex");
   ASSERT_NE(first, nullptr);
