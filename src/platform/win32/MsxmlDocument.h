@@ -1,0 +1,41 @@
+#pragma once
+// The XML document service over MSXML 3.0 through COM: loaded from the bytes (never a URL),
+// with DTDs prohibited and external resources left unresolved. A document that declares
+// Shift_JIS is read through code page 932, the table Japanese servers really use.
+#include <deque>
+
+#include "feeds/XmlDocument.h"
+#include "platform/win32/ComApartment.h"
+#include "platform/win32/ComPtr.h"
+
+struct IXMLDOMDocument2;
+struct IXMLDOMNode;
+
+class MsxmlDocument final : public XmlDocument {
+ public:
+  MsxmlDocument();
+  ~MsxmlDocument() override;
+  MsxmlDocument(const MsxmlDocument&) = delete;
+  MsxmlDocument& operator=(const MsxmlDocument&) = delete;
+
+  bool Load(std::string_view bytes) override;
+  std::vector<XmlNode> ElementsByTagName(std::string_view name) const override;
+  std::vector<XmlNode> ElementsByTagName(XmlNode element, std::string_view name) const override;
+  std::string Text(XmlNode node) const override;
+  std::optional<std::string> Attribute(XmlNode element, std::string_view name) const override;
+
+ private:
+  // Appends the elements named `name` below `parent`, in document order.
+  void Collect(IXMLDOMNode* parent, const std::wstring& name, std::vector<XmlNode>& out) const;
+
+  ComApartment com_;
+  ComPtr<IXMLDOMDocument2> doc_;
+  bool loaded_ = false;
+  // Every node handed out stays referenced here, so an XmlNode is valid while the document is.
+  mutable std::deque<ComPtr<IXMLDOMNode>> nodes_;
+};
+
+class MsxmlDocumentFactory final : public XmlDocumentFactory {
+ public:
+  std::unique_ptr<XmlDocument> Create() const override;
+};

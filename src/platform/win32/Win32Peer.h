@@ -1,0 +1,25 @@
+#pragma once
+// What the Windows port keeps of one window: the program's Window, its HWND, and what the
+// port itself paints or owns in it (the text layout, the edit control and its font).
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/win32/Win32Port.h"
+#include "window/TextLayout.h"
+
+struct Win32Port::Peer {
+  Win32Port* port = nullptr;
+  WindowHandle handle;
+  Window* window = nullptr;
+  WindowKind kind = WindowKind::kLayeredPopup;
+  HWND hwnd = nullptr;
+  // Messages reach the Window only once CreatePeer has returned its handle.
+  bool ready = false;
+  std::optional<TextLayout> text;
+  HWND edit = nullptr;
+  int editId = 0;
+  HFONT editFont = nullptr;
+  // SetEditText's own change notification is not a change by the user.
+  bool settingEditText = false;
+};
