@@ -1,21 +1,13 @@
-// Code page 932 through the Windows conversions: the same table as the Linux service, one "?" for
-// each character the target cannot hold, and the program's literals.
+// Code page 932 through the Windows conversions: the same cases as the Linux service, one "?"
+// for each character the target cannot hold, and the program's literals.
 #include <gtest/gtest.h>
 
 #include "platform/win32/Win32Codepage.h"
-#include "text/Literals.h"
+#include "support/CodepageCases.h"
 
 namespace {
 
-struct Literal {
-  const char* name;
-  std::string_view cp932;
-  const char* utf8;
-};
-
-const Literal kLiterals[] = {
-#include "unit/text/LiteralsTable.inc"
-};
+using codepage_cases::kLiterals;
 
 TEST(Win32Codepage, LiteralsAreTheCodePage932FormOfTheirText) {
   Win32Codepage codepage;
@@ -25,37 +17,10 @@ TEST(Win32Codepage, LiteralsAreTheCodePage932FormOfTheirText) {
   }
 }
 
-TEST(Win32Codepage, RoundTripsJapaneseText) {
-  Win32Codepage codepage;
-  const struct {
-    const char* utf8;
-    std::string cp932;
-  } cases[] = {
-      {"", ""},           {"abc", "abc"},
-      {"あ", "\x82\xa0"}, {"～", "\x81\x60"},  // the wave dash as Windows maps it
-      {"①", "\x87\x40"},                       // NEC special characters
-      {"髙", "\xfb\xfc"},                      // IBM extension
-      {"ｱ", "\xb1"},      {"表示", "\x95\x5c\x8e\xa6"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(codepage.FromUtf8(c.utf8), c.cp932) << c.utf8;
-    EXPECT_EQ(codepage.ToUtf8(c.cp932), c.utf8) << c.utf8;
-    EXPECT_EQ(codepage.FromUtf16(codepage.ToUtf16(c.cp932)), c.cp932) << c.utf8;
-  }
-  EXPECT_EQ(codepage.ToUtf16("\x82\xa0"
-                             "a"),
-            u"あa");
-}
+TEST(Win32Codepage, RoundTripsJapaneseText) { codepage_cases::ExpectRoundTrips(Win32Codepage()); }
 
 TEST(Win32Codepage, UnrepresentableCharactersBecomeOneQuestionMarkEach) {
-  Win32Codepage codepage;
-  EXPECT_EQ(codepage.FromUtf8("a😀b"), "a?b");
-  EXPECT_EQ(codepage.FromUtf8("한글"), "??");
-  EXPECT_EQ(codepage.FromUtf16(u"x\U0001F600y"), "x?y");
-  EXPECT_EQ(codepage.FromUtf8("a\xff"
-                              "b"),
-            "a?b");
-  EXPECT_EQ(codepage.ToUtf8("a\x82"), "a?");  // a lone lead byte at the end
+  codepage_cases::ExpectQuestionMarks(Win32Codepage());
 }
 
 }  // namespace
