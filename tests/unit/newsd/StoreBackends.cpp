@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -34,7 +36,14 @@ class SqliteBackend : public StoreBackend {
 
 }  // namespace
 
+std::unique_ptr<StoreBackend> MakePostgresBackend(const std::string& uri);
+
 std::unique_ptr<StoreBackend> MakeStoreBackend(const std::string& name) {
   if (name == "sqlite") return std::make_unique<SqliteBackend>();
+  if (name == "postgres") {
+    const char* uri = std::getenv("MOBBIT_TEST_POSTGRES");
+    if (!uri || !*uri) return nullptr;
+    return MakePostgresBackend(uri);
+  }
   return nullptr;
 }
