@@ -86,13 +86,17 @@ const char* ChannelTitle(Feed feed) {
 
 NewsServer::NewsServer(const Codepage& codepage, const std::string& databasePath,
                        NewsServerOptions options)
-    : codepage_(codepage), options_(std::move(options)), store_(databasePath) {
+    : NewsServer(codepage, OpenNewsStore(databasePath), std::move(options)) {}
+
+NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> store,
+                       NewsServerOptions options)
+    : codepage_(codepage), options_(std::move(options)), store_(std::move(store)) {
   options_.folder = NormalizedFolder(options_.folder);
 }
 
 NewsServer::~NewsServer() { Stop(); }
 
-void NewsServer::Seed(std::int64_t now) { SampleContent::SeedAll(store_, now); }
+void NewsServer::Seed(std::int64_t now) { SampleContent::SeedAll(*store_, now); }
 
 void NewsServer::Start(const std::string& host, int port) {
   if (server_) throw std::logic_error("the news server is already running");
@@ -220,7 +224,7 @@ void NewsServer::ServeFeed(Feed feed, const httplib::Request& request,
                            httplib::Response& response) {
   const std::string folderUrl = FolderUrlFor(request);
   std::vector<RssEntry> entries;
-  for (const StoredItem& item : store_.Items(feed)) {
+  for (const StoredItem& item : store_->Items(feed)) {
     RssEntry entry;
     entry.title = feed == Feed::kTimeline ? kTimelinePrefix + item.title : item.title;
     entry.link = item.link.empty() ? folderUrl + kItemPages + std::to_string(item.id) : item.link;
@@ -241,7 +245,7 @@ void NewsServer::ServeFeed(Feed feed, const httplib::Request& request,
 }
 
 void NewsServer::ServeItemPage(std::int64_t id, httplib::Response& response) {
-  const auto item = store_.Item(id);
+  const auto item = store_->Item(id);
   if (!item) return Refuse(response, 404, "no such item");
   const std::string title = RssWriter::Escape(item->title);
   std::string page = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"UTF-8\"><title>" +
@@ -297,6 +301,6 @@ void NewsServer::HandlePost(const httplib::Request& request, httplib::Response& 
     Log("refused an answer from " + request.remote_addr + ": not code page 932 text");
     return Refuse(response, 400, "question and answer must be code page 932 text");
   }
-  store_.AddAnswer({std::move(*questionText), std::move(*answerText), Now(), request.remote_addr});
+  store_->AddAnswer({std::move(*questionText), std::move(*answerText), Now(), request.remote_addr});
   response.set_content("OK\n", "text/plain; charset=UTF-8");
 }

@@ -36,10 +36,13 @@ struct NewsServerOptions {
 
 class NewsServer {
  public:
-  // Opens the database at `databasePath` (":memory:" for a private one). Throws
-  // std::invalid_argument for a folder name it cannot serve, std::runtime_error when the
+  // Opens the database `databasePath` names (see OpenNewsStore; ":memory:" for a private one).
+  // Throws std::invalid_argument for a folder name it cannot serve, std::runtime_error when the
   // database cannot be opened.
   NewsServer(const Codepage& codepage, const std::string& databasePath,
+             NewsServerOptions options = {});
+  // Serves an open store; throws std::invalid_argument as above.
+  NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> store,
              NewsServerOptions options = {});
   ~NewsServer();
   NewsServer(const NewsServer&) = delete;
@@ -64,8 +67,8 @@ class NewsServer {
   std::string BlogFeedUrl() const;
   std::string TimelineFeedUrl() const;
 
-  std::vector<StoredAnswer> Answers() const { return store_.Answers(); }
-  NewsStore& Store() { return store_; }
+  std::vector<StoredAnswer> Answers() const { return store_->Answers(); }
+  NewsStore& Store() { return *store_; }
 
   // The title prefix of timeline entries, as the account's feed writes it.
   static constexpr const char* kTimelinePrefix = "desk_mobbit: ";
@@ -84,7 +87,7 @@ class NewsServer {
 
   const Codepage& codepage_;
   NewsServerOptions options_;
-  NewsStore store_;
+  std::unique_ptr<NewsStore> store_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   std::atomic<bool> loopEnded_{false};

@@ -209,16 +209,16 @@ int NewsdCommand::AddNotice() {
          << category << "\"\n";
   }
   const std::int64_t published = PublishedDate();
-  NewsStore store(DatabasePath());
-  out_ << store.AddItem(Feed::kNews, category, Option("title"), Option("link"), published) << "\n";
+  const auto store = OpenNewsStore(DatabasePath());
+  out_ << store->AddItem(Feed::kNews, category, Option("title"), Option("link"), published) << "\n";
   return 0;
 }
 
 int NewsdCommand::AddQuestion() {
   if (!Has("title")) return Usage("add-question needs --title");
   const std::int64_t published = PublishedDate();
-  NewsStore store(DatabasePath());
-  out_ << store.AddItem(Feed::kQuestion, "質問", Option("title"), "", published) << "\n";
+  const auto store = OpenNewsStore(DatabasePath());
+  out_ << store->AddItem(Feed::kQuestion, "質問", Option("title"), "", published) << "\n";
   return 0;
 }
 
@@ -226,7 +226,7 @@ int NewsdCommand::ListAnswers() {
   const std::string path = DatabasePath();
   // Listing must not leave an empty database behind a mistyped path.
   if (!std::filesystem::exists(path)) throw std::runtime_error("no database at " + path);
-  NewsStore store(path);
-  for (const StoredAnswer& answer : store.Answers()) out_ << JsonText::Answer(answer) << "\n";
+  const auto store = OpenNewsStore(path);
+  for (const StoredAnswer& answer : store->Answers()) out_ << JsonText::Answer(answer) << "\n";
   return 0;
 }

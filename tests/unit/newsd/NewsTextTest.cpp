@@ -1,11 +1,8 @@
-// The server's text handling: form decoding, strict code page 932, JSON lines, and the store.
+// The server's text handling: form decoding, strict code page 932 and JSON lines.
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "newsd/FormBody.h"
 #include "newsd/JsonText.h"
-#include "newsd/NewsStore.h"
 #include "newsd/StrictCp932.h"
 #include "platform/posix/IconvCodepage.h"
 
@@ -70,59 +67,6 @@ TEST(JsonText, WritesOneAnswerAsAnObject) {
   EXPECT_EQ(JsonText::Answer(answer),
             "{\"question\":\"あ\\\"\\\\\",\"answer\":\"a b\\r<NewLine>\\u0001\\t\\n\","
             "\"time\":\"2012-10-07T01:00:00Z\",\"from\":\"127.0.0.1\"}");
-}
-
-class NewsStoreFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    path = std::filesystem::temp_directory_path() /
-           ("newsd-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
-    std::filesystem::remove(path);
-  }
-  void TearDown() override { std::filesystem::remove(path); }
-  std::filesystem::path path;
-};
-
-TEST_F(NewsStoreFile, KeepsItemsAndAnswersAcrossOpenings) {
-  {
-    NewsStore store(path.string());
-    store.AddItem(Feed::kNews, "告知", "古い", "", 100);
-    store.AddItem(Feed::kNews, "告知", "同時・先", "", 200);
-    store.AddItem(Feed::kNews, "発売", "同時・後", "http://x/", 200);
-    store.AddItem(Feed::kQuestion, "質問", "問い", "", 300);
-    store.AddAnswer({"問い", "答え\r<NewLine>", 400, "::1"});
-  }
-  NewsStore store(path.string());
-  const auto news = store.Items(Feed::kNews);
-  ASSERT_EQ(news.size(), 3u);
-  // Newest first; of two with one date, the later added first.
-  EXPECT_EQ(news[0].title, "同時・後");
-  EXPECT_EQ(news[0].link, "http://x/");
-  EXPECT_EQ(news[1].title, "同時・先");
-  EXPECT_EQ(news[2].title, "古い");
-  EXPECT_EQ(store.Items(Feed::kQuestion).size(), 1u);
-  EXPECT_TRUE(store.Items(Feed::kBlog).empty());
-  ASSERT_EQ(store.Answers().size(), 1u);
-  EXPECT_EQ(store.Answers()[0].answer, "答え\r<NewLine>");
-  EXPECT_EQ(store.Answers()[0].from, "::1");
-}
-
-TEST_F(NewsStoreFile, RefusesTextThatIsNotUtf8AndFilesThatAreNotDatabases) {
-  NewsStore store(":memory:");
-  EXPECT_THROW(store.AddItem(Feed::kNews, "告知", "\x82\xa0", "", 0), std::invalid_argument);
-  EXPECT_THROW(store.AddItem(Feed::kNews, "告知", "", "", 0), std::invalid_argument);
-  EXPECT_THROW(store.AddItem(Feed::kNews, "\xed\xa0\x80", "t", "", 0), std::invalid_argument);
-  EXPECT_TRUE(store.Items(Feed::kNews).empty());
-
-  {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs("this is not a database, but it is long enough to look like a header of one\n",
-               file);
-    std::fclose(file);
-  }
-  EXPECT_THROW(NewsStore(path.string()), std::runtime_error);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The store in one SQLite file (or in memory): the default for a single server and the mascot's
+// demo mode.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <mutex>
+
+#include "newsd/NewsStore.h"
+
+class SqliteNewsStore : public NewsStore {
+ public:
+  // Opens or creates the database and brings its schema up to date. `busyTimeout`: how long a
+  // write waits for another process's (the command line's, another server's) before the store
+  // reports StoreUnavailable.
+  explicit SqliteNewsStore(const std::string& path,
+                           std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
+  ~SqliteNewsStore() override;
+
+  std::int64_t AddItem(Feed feed, const std::string& category, const std::string& title,
+                       const std::string& link, std::int64_t published) override;
+  std::vector<StoredItem> Items(Feed feed) const override;
+  std::optional<StoredItem> Item(std::int64_t id) const override;
+  bool UpdateItem(const StoredItem& item) override;
+  bool DeleteItem(std::int64_t id) override;
+  void AddAnswer(const StoredAnswer& answer) override;
+  std::vector<StoredAnswer> Answers() const override;
+  AnswerPage FindAnswers(const AnswerQuery& query) const override;
+  std::optional<std::string> Setting(const std::string& key) const override;
+  void SetSetting(const std::string& key, const std::string& value) override;
+  std::int64_t Version() const override;
+
+ private:
+  void Execute(const char* sql);
+  void Migrate();
+
+  sqlite3* db_ = nullptr;
+  mutable std::mutex mutex_;
+};
