@@ -1,24 +1,26 @@
 #include "newsd/NewsServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 #include "newsd/FormBody.h"
-#include "newsd/RssDate.h"
-#include "newsd/RssWriter.h"
+#include "newsd/HttpCaching.h"
 #include "newsd/SampleContent.h"
-#include "newsd/ShiftJisXml.h"
 #include "newsd/StrictCp932.h"
+#include "newsd/WorkerPool.h"
 
 namespace {
 
-constexpr const char* kScript = "02/widjet/rss.php";
-constexpr const char* kBlogFeed = "blog.rss";
-constexpr const char* kTimelineFeed = "timeline.rss";
-constexpr const char* kItemPages = "item/";
+constexpr const char* kScript = NewsPages::kScript;
+constexpr const char* kBlogFeed = NewsPages::kBlogFeed;
+constexpr const char* kTimelineFeed = NewsPages::kTimelineFeed;
+constexpr const char* kItemPages = NewsPages::kItemPages;
 
 std::string NormalizedFolder(std::string folder) {
   while (!folder.empty() && folder.front() == '/') folder.erase(folder.begin());
@@ -68,18 +70,16 @@ std::int64_t Now() {
       .count();
 }
 
-const char* ChannelTitle(Feed feed) {
-  switch (feed) {
-    case Feed::kNews:
-      return "RssMobbit のお知らせ";
-    case Feed::kQuestion:
-      return "RssMobbit の質問";
-    case Feed::kBlog:
-      return "RssMobbit 開発日記";
-    case Feed::kTimeline:
-      return "desk_mobbit のタイムライン";
-  }
-  throw std::logic_error("unknown feed");
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::size_t Characters(const std::string& utf8) {
+  std::size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+  return count;
 }
 
 }  // namespace
@@ -90,8 +90,67 @@ NewsServer::NewsServer(const Codepage& codepage, const std::string& databasePath
 
 NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> store,
                        NewsServerOptions options)
-    : codepage_(codepage), options_(std::move(options)), store_(std::move(store)) {
+    : codepage_(codepage),
+      options_(std::move(options)),
+      store_(std::move(store)),
+      cache_(Now),
+      limiter_(options_.answersPerMinute),
+      server_(std::make_unique<httplib::Server>()) {
   options_.folder = NormalizedFolder(options_.folder);
+  server_->set_payload_max_length(options_.maxBodyBytes);
+  server_->set_read_timeout(5, 0);
+  server_->set_write_timeout(5, 0);
+  // Mascots and load balancers keep their connections; a new one per few requests costs more
+  // than the request.
+  server_->set_keep_alive_max_count(10000);
+  // Small responses go out at once instead of waiting for the previous segment's
+  // acknowledgement.
+  server_->set_tcp_nodelay(true);
+  const std::size_t maxThreads = options_.maxThreads;
+  server_->new_task_queue = [maxThreads] { return new WorkerPool(maxThreads); };
+  // The library's default also sets SO_REUSEPORT, which lets a second server bind the same port
+  // and silently take half of the requests; a busy port must be an error instead.
+  server_->set_socket_options([](socket_t socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  });
+  server_->set_exception_handler(
+      [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr e) {
+        try {
+          std::rethrow_exception(e);
+        } catch (const StoreUnavailable& error) {
+          Log(request.method + " " + request.path + ": database unavailable: " + error.what());
+          response.set_header("Retry-After", "5");
+          return Refuse(response, 503, "the database is unavailable; try again later");
+        } catch (const std::exception& error) {
+          Log(request.method + " " + request.path + " failed: " + error.what());
+        } catch (...) {
+          Log(request.method + " " + request.path + " failed");
+        }
+        Refuse(response, 500, "internal error");
+      });
+  if (options_.accessLog) {
+    server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+      options_.accessLog(request.remote_addr + " \"" + request.method + " " + request.target +
+                         "\" " + std::to_string(response.status) + " " +
+                         std::to_string(response.body.size()));
+    });
+  }
+}
+
+void NewsServer::AddRoutes() {
+  if (routed_) return;
+  routed_ = true;
+  server_->Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
+    ServeHealth(response);
+  });
+  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    HandleGet(request, response);
+  });
+  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    HandlePost(request, response);
+  });
 }
 
 NewsServer::~NewsServer() { Stop(); }
@@ -99,42 +158,12 @@ NewsServer::~NewsServer() { Stop(); }
 void NewsServer::Seed(std::int64_t now) { SampleContent::SeedAll(*store_, now); }
 
 void NewsServer::Start(const std::string& host, int port) {
-  if (server_) throw std::logic_error("the news server is already running");
-  auto server = std::make_unique<httplib::Server>();
-  server->set_payload_max_length(options_.maxBodyBytes);
-  server->set_read_timeout(5, 0);
-  server->set_write_timeout(5, 0);
-  server->new_task_queue = [] { return new httplib::ThreadPool(4); };
-  // The library's default also sets SO_REUSEPORT, which lets a second server bind the same port
-  // and silently take half of the requests; a busy port must be an error instead.
-  server->set_socket_options([](socket_t socket) {
-    const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    HandleGet(request, response);
-  });
-  server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    HandlePost(request, response);
-  });
-  server->set_exception_handler(
-      [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr e) {
-        std::string what = "unknown error";
-        try {
-          std::rethrow_exception(e);
-        } catch (const std::exception& error) {
-          what = error.what();
-        } catch (...) {
-        }
-        Log(request.method + " " + request.path + " failed: " + what);
-        response.status = 500;
-        response.set_content("internal error\n", "text/plain");
-      });
-
+  if (running_) throw std::logic_error("the news server is already running");
+  AddRoutes();
   int bound = port;
   if (port == 0) {
-    bound = server->bind_to_any_port(host);
-  } else if (!server->bind_to_port(host, port)) {
+    bound = server_->bind_to_any_port(host);
+  } else if (!server_->bind_to_port(host, port)) {
     bound = -1;
   }
   if (bound <= 0) {
@@ -142,7 +171,7 @@ void NewsServer::Start(const std::string& host, int port) {
   }
   host_ = host;
   port_ = bound;
-  server_ = std::move(server);
+  running_ = true;
   loopEnded_ = false;
   thread_ = std::thread([this] {
     if (!server_->listen_after_bind()) Log("the news server stopped listening");
@@ -156,10 +185,11 @@ void NewsServer::Start(const std::string& host, int port) {
 }
 
 void NewsServer::Stop() {
-  if (!server_) return;
+  if (!running_) return;
+  // Stops accepting; the loop ends once the requests in flight are answered.
   server_->stop();
   thread_.join();
-  server_.reset();
+  running_ = false;
 }
 
 std::string NewsServer::FolderPath() const {
@@ -200,7 +230,10 @@ void NewsServer::HandleGet(const httplib::Request& request, httplib::Response& r
     return Refuse(response, 404, "not found");
   }
   const std::string rest = request.path.substr(folder.size());
-  if (rest.empty()) return ServeIndex(request, response);
+  if (rest.empty()) {
+    return response.set_content(NewsPages::Index(FolderUrlFor(request)),
+                                "text/html; charset=UTF-8");
+  }
   if (rest == kScript) {
     const std::string mode = request.get_param_value("mode");
     if (mode == "rss") return ServeFeed(Feed::kNews, request, response);
@@ -214,7 +247,9 @@ void NewsServer::HandleGet(const httplib::Request& request, httplib::Response& r
     const std::string digits = rest.substr(itemPages.size());
     if (!digits.empty() && digits.size() <= 18 &&
         digits.find_first_not_of("0123456789") == std::string::npos) {
-      return ServeItemPage(std::stoll(digits), response);
+      const auto item = store_->Item(std::stoll(digits));
+      if (!item) return Refuse(response, 404, "no such item");
+      return response.set_content(NewsPages::ItemPage(*item), "text/html; charset=UTF-8");
     }
   }
   Refuse(response, 404, "not found");
@@ -223,62 +258,57 @@ void NewsServer::HandleGet(const httplib::Request& request, httplib::Response& r
 void NewsServer::ServeFeed(Feed feed, const httplib::Request& request,
                            httplib::Response& response) {
   const std::string folderUrl = FolderUrlFor(request);
-  std::vector<RssEntry> entries;
-  for (const StoredItem& item : store_->Items(feed)) {
-    RssEntry entry;
-    entry.title = feed == Feed::kTimeline ? kTimelinePrefix + item.title : item.title;
-    entry.link = item.link.empty() ? folderUrl + kItemPages + std::to_string(item.id) : item.link;
-    entry.pubDate = RssDate::Format(item.published);
-    // The blog and the timeline come from services that know nothing of the mascot's categories.
-    if (feed == Feed::kNews || feed == Feed::kQuestion) entry.category = item.category;
-    entries.push_back(std::move(entry));
+  const bool sjis = options_.encoding == NewsServerOptions::Encoding::kShiftJis;
+  const auto rendered = cache_.Get(feed, folderUrl, store_->Version(), [&] {
+    return NewsPages::Feed(*store_, feed, folderUrl, sjis ? &codepage_ : nullptr);
+  });
+  const bool gzip = HttpCaching::AcceptsGzip(request.get_header_value("Accept-Encoding"));
+  response.set_header("ETag", gzip ? rendered->gzipEtag : rendered->etag);
+  response.set_header("Last-Modified", rendered->lastModifiedText);
+  response.set_header("Cache-Control", "no-cache");
+  response.set_header("Vary", "Accept-Encoding");
+  if (HttpCaching::NotModified(request.get_header_value("If-None-Match"),
+                               request.get_header_value("If-Modified-Since"), rendered->etag,
+                               rendered->gzipEtag, rendered->lastModified)) {
+    response.status = 304;
+    return;
   }
-  const RssChannel channel{ChannelTitle(feed), folderUrl, ChannelTitle(feed)};
-  if (options_.encoding == NewsServerOptions::Encoding::kShiftJis) {
-    response.set_content(
-        ShiftJisXml(codepage_).FromUtf8(RssWriter::Write(channel, entries, "Shift_JIS")),
-        "application/rss+xml; charset=Shift_JIS");
-  } else {
-    response.set_content(RssWriter::Write(channel, entries, "UTF-8"),
-                         "application/rss+xml; charset=UTF-8");
-  }
+  if (gzip) response.set_header("Content-Encoding", "gzip");
+  response.set_content(
+      gzip ? rendered->gzipped : rendered->body,
+      sjis ? "application/rss+xml; charset=Shift_JIS" : "application/rss+xml; charset=UTF-8");
 }
 
-void NewsServer::ServeItemPage(std::int64_t id, httplib::Response& response) {
-  const auto item = store_->Item(id);
-  if (!item) return Refuse(response, 404, "no such item");
-  const std::string title = RssWriter::Escape(item->title);
-  std::string page = "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"UTF-8\"><title>" +
-                     title + "</title></head>\n<body><h1>" + title + "</h1>\n<p>" +
-                     RssWriter::Escape(RssDate::Format(item->published));
-  if (!item->category.empty()) page += " · " + RssWriter::Escape(item->category);
-  page += "</p></body></html>\n";
-  response.set_content(page, "text/html; charset=UTF-8");
-}
-
-void NewsServer::ServeIndex(const httplib::Request& request, httplib::Response& response) {
-  const std::string url = RssWriter::Escape(FolderUrlFor(request));
-  std::string page =
-      "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"UTF-8\">"
-      "<title>RssMobbit news server</title></head>\n<body><ul>\n";
-  const std::pair<const char*, std::string> links[] = {
-      {"news", std::string(kScript) + "?mode=rss"},
-      {"questions", std::string(kScript) + "?mode=question"},
-      {"blog", kBlogFeed},
-      {"timeline", kTimelineFeed},
-  };
-  for (const auto& [name, path] : links) {
-    page += "<li><a href=\"" + url + RssWriter::Escape(path) + "\">" + name + "</a></li>\n";
-  }
-  page += "</ul></body></html>\n";
-  response.set_content(page, "text/html; charset=UTF-8");
+void NewsServer::ServeHealth(httplib::Response& response) {
+  // A read that reaches the database, so a balancer stops sending to a server that lost it.
+  store_->Setting("newsd.health");
+  response.set_content("ok\n", "text/plain; charset=UTF-8");
 }
 
 void NewsServer::HandlePost(const httplib::Request& request, httplib::Response& response) {
   if (request.path != FolderPath() + kScript) return Refuse(response, 404, "not found");
+  const std::string& from = request.remote_addr;
+  if (!limiter_.Allow(from, SteadyMs())) {
+    Log("refused an answer from " + from + ": more than " +
+        std::to_string(options_.answersPerMinute) + " a minute");
+    response.set_header("Retry-After", std::to_string((60 + options_.answersPerMinute - 1) /
+                                                      std::max(options_.answersPerMinute, 1)));
+    return Refuse(response, 429, "too many answers; try again later");
+  }
+  // Only answers stored count against the address.
+  bool stored = false;
+  struct GiveBack {
+    AnswerLimiter& limiter;
+    const std::string& from;
+    const bool& stored;
+    ~GiveBack() {
+      if (!stored) limiter.GiveBack(from);
+    }
+  } giveBack{limiter_, from, stored};
+
   const auto fields = FormBody::Parse(request.body);
   if (!fields) {
-    Log("refused an answer from " + request.remote_addr + ": malformed form body");
+    Log("refused an answer from " + from + ": malformed form body");
     return Refuse(response, 400, "malformed form body");
   }
   const auto field = [&](const char* name) -> const std::string* {
@@ -289,7 +319,7 @@ void NewsServer::HandlePost(const httplib::Request& request, httplib::Response& 
   const std::string* question = field("question");
   const std::string* answer = field("answer");
   if (!mode || *mode != "write" || !question || !answer) {
-    Log("refused an answer from " + request.remote_addr + ": missing mode, question or answer");
+    Log("refused an answer from " + from + ": missing mode, question or answer");
     return Refuse(response, 400, "mode=write, question and answer are required");
   }
   // The mascot sends its Shift-JIS text as it is; text that is not code page 932 did not come
@@ -298,9 +328,24 @@ void NewsServer::HandlePost(const httplib::Request& request, httplib::Response& 
   auto questionText = cp932.ToUtf8(*question);
   auto answerText = cp932.ToUtf8(*answer);
   if (!questionText || !answerText) {
-    Log("refused an answer from " + request.remote_addr + ": not code page 932 text");
+    Log("refused an answer from " + from + ": not code page 932 text");
     return Refuse(response, 400, "question and answer must be code page 932 text");
   }
-  store_->AddAnswer({std::move(*questionText), std::move(*answerText), Now(), request.remote_addr});
+  if (Characters(*questionText) > options_.maxQuestionChars ||
+      Characters(*answerText) > options_.maxAnswerChars) {
+    Log("refused an answer from " + from + ": too long");
+    return Refuse(response, 413,
+                  "at most " + std::to_string(options_.maxQuestionChars) +
+                      " characters of question and " + std::to_string(options_.maxAnswerChars) +
+                      " of answer");
+  }
+  try {
+    // Accepted only once committed: a failure here is the 503 of the exception handler.
+    store_->AddAnswer({std::move(*questionText), std::move(*answerText), Now(), from});
+  } catch (const std::invalid_argument& error) {
+    Log("refused an answer from " + from + ": " + error.what());
+    return Refuse(response, 400, error.what());
+  }
+  stored = true;
   response.set_content("OK\n", "text/plain; charset=UTF-8");
 }

@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "newsd/AnswerLimiter.h"
+#include "newsd/FeedCache.h"
+#include "newsd/NewsPages.h"
 #include "newsd/NewsStore.h"
 #include "text/Codepage.h"
 
@@ -32,6 +35,15 @@ struct NewsServerOptions {
   std::size_t maxBodyBytes = 16 * 1024;
   // Where refused posts and failures are reported; standard error when empty.
   std::function<void(const std::string&)> log;
+  // Where one line per request goes; none when empty.
+  std::function<void(const std::string&)> accessLog;
+  // Answers one address may post a minute (refused with 429 beyond); 0: no limit.
+  int answersPerMinute = 10;
+  // In characters. The mascot lets one type 300, each line break sent as "\r<NewLine>".
+  std::size_t maxAnswerChars = 3000;
+  std::size_t maxQuestionChars = 1000;
+  // Connection threads at most; more clients than this wait for one.
+  std::size_t maxThreads = 1024;
 };
 
 class NewsServer {
@@ -58,6 +70,9 @@ class NewsServer {
   void Stop();
 
   int Port() const { return port_; }
+  // The HTTP server, for routes of other parts (such as the operator console) added before
+  // Start: the server's own routes are added last, so they do not hide those.
+  httplib::Server& Http() { return *server_; }
   // The project folder's URL, e.g. "http://127.0.0.1:8080/mobbit/".
   std::string BaseUrl() const;
   // The widget script without a query: the URL the answer is posted to.
@@ -71,14 +86,14 @@ class NewsServer {
   NewsStore& Store() { return *store_; }
 
   // The title prefix of timeline entries, as the account's feed writes it.
-  static constexpr const char* kTimelinePrefix = "desk_mobbit: ";
+  static constexpr const char* kTimelinePrefix = NewsPages::kTimelinePrefix;
 
  private:
   void HandleGet(const httplib::Request& request, httplib::Response& response);
   void HandlePost(const httplib::Request& request, httplib::Response& response);
   void ServeFeed(Feed feed, const httplib::Request& request, httplib::Response& response);
-  void ServeItemPage(std::int64_t id, httplib::Response& response);
-  void ServeIndex(const httplib::Request& request, httplib::Response& response);
+  void ServeHealth(httplib::Response& response);
+  void AddRoutes();
   void Refuse(httplib::Response& response, int status, const std::string& reason);
   // "http://host:port/folder/" as the client addressed this server.
   std::string FolderUrlFor(const httplib::Request& request) const;
@@ -88,7 +103,11 @@ class NewsServer {
   const Codepage& codepage_;
   NewsServerOptions options_;
   std::unique_ptr<NewsStore> store_;
+  FeedCache cache_;
+  AnswerLimiter limiter_;
   std::unique_ptr<httplib::Server> server_;
+  bool routed_ = false;
+  bool running_ = false;
   std::thread thread_;
   std::atomic<bool> loopEnded_{false};
   std::string host_;

@@ -1,8 +1,10 @@
 #include "NewsdCommand.h"
 
 #include <signal.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -18,21 +20,45 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage:\n"
-    "  mobbit-newsd [serve] [--listen HOST:PORT] [--db PATH] [--encoding utf8|sjis]\n"
-    "               [--folder NAME] [--seed]\n"
-    "  mobbit-newsd add-notice [--db PATH] --category C --title T [--link L] [--date RFC822]\n"
-    "  mobbit-newsd add-question [--db PATH] --title T [--date RFC822]\n"
-    "  mobbit-newsd answers [--db PATH]\n";
+constexpr const char* kHelpHint = " (usage: mobbit-newsd --help)";
 
-const std::map<std::string, std::set<std::string>> kOptions = {
-    {"serve", {"listen", "db", "encoding", "folder", "seed"}},
-    {"add-notice", {"db", "category", "title", "link", "date"}},
-    {"add-question", {"db", "title", "date"}},
-    {"answers", {"db"}},
+struct OptionSpec {
+  const char* name;
+  const char* value;  // nullptr: a flag
+  const char* help;
+  std::vector<const char*> commands;
 };
-const std::set<std::string> kFlags = {"seed"};
+
+// Every option once, with the commands that take it.
+const std::vector<OptionSpec> kOptions = {
+    {"db",
+     "PATH",
+     "the SQLite file (default: in the user's data folder) or postgresql://…",
+     {"serve", "add-notice", "add-question", "answers"}},
+    {"listen",
+     "HOST:PORT",
+     "where to serve (default 127.0.0.1:8080; port 0: any free one)",
+     {"serve"}},
+    {"encoding", "utf8|sjis", "of the feeds (default utf8)", {"serve"}},
+    {"folder", "NAME", "the project folder above 02/widjet/rss.php (default mobbit)", {"serve"}},
+    {"seed", nullptr, "add sample notices and questions to an empty database", {"serve"}},
+    {"answers-per-minute",
+     "N",
+     "answers one address may post a minute (default 10; 0: any)",
+     {"serve"}},
+    {"access-log", nullptr, "write a line per request to standard error", {"serve"}},
+    {"category", "C", "告知, イベント or 発売", {"add-notice"}},
+    {"title", "T", "the item's title", {"add-notice", "add-question"}},
+    {"link", "URL", "where the item leads (default: its page on this server)", {"add-notice"}},
+    {"date", "RFC822", "the item's date (default now)", {"add-notice", "add-question"}},
+};
+
+const std::vector<std::pair<const char*, const char*>> kCommands = {
+    {"serve", "serve the feeds and take the answers (the default command)"},
+    {"add-notice", "add a notice to the news feed"},
+    {"add-question", "add a question to the question feed"},
+    {"answers", "list the answers received, one JSON object a line"},
+};
 
 std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -40,49 +66,20 @@ std::int64_t Now() {
       .count();
 }
 
+// A connection URI without its user and password, fit for a terminal or a log.
+std::string Redacted(const std::string& database) {
+  const std::size_t scheme = database.find("://");
+  if (scheme == std::string::npos) return database;
+  const std::size_t at = database.find('@', scheme);
+  if (at == std::string::npos) return database;
+  return database.substr(0, scheme + 3) + "…" + database.substr(at);
+}
+
 }  // namespace
 
 int NewsdCommand::Usage(const std::string& problem) {
-  err_ << "mobbit-newsd: " << problem << "\n" << kUsage;
+  err_ << "mobbit-newsd: " << problem << kHelpHint << "\n";
   return 2;
-}
-
-bool NewsdCommand::ParseOptions(const std::string& command, const std::vector<std::string>& args,
-                                std::size_t first) {
-  const auto& known = kOptions.at(command);
-  for (std::size_t i = first; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
-      Usage("unexpected argument \"" + arg + "\"");
-      return false;
-    }
-    std::string name = arg.substr(2);
-    std::string value;
-    const std::size_t equals = name.find('=');
-    const bool inlineValue = equals != std::string::npos;
-    if (inlineValue) {
-      value = name.substr(equals + 1);
-      name.erase(equals);
-    }
-    if (!known.count(name)) {
-      Usage("unknown option --" + name + " for " + command);
-      return false;
-    }
-    if (kFlags.count(name)) {
-      if (inlineValue) {
-        Usage("--" + name + " takes no value");
-        return false;
-      }
-    } else if (!inlineValue) {
-      if (i + 1 >= args.size()) {
-        Usage("--" + name + " needs a value");
-        return false;
-      }
-      value = args[++i];
-    }
-    options_[name] = value;
-  }
-  return true;
 }
 
 std::string NewsdCommand::Option(const std::string& name, const std::string& fallback) const {
@@ -106,22 +103,45 @@ std::string NewsdCommand::DatabasePath() const {
 }
 
 int NewsdCommand::Run(const std::vector<std::string>& args) {
-  std::string command = "serve";
-  std::size_t first = 0;
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    out_ << kUsage;
-    return 0;
+  CLI::App app("The news server the mascot reads its notices and questions from.", "mobbit-newsd");
+  app.set_version_flag("--version", MOBBIT_VERSION);
+  app.require_subcommand(1, 1);
+  std::map<std::string, CLI::App*> commands;
+  for (const auto& [name, help] : kCommands) commands[name] = app.add_subcommand(name, help);
+  for (const OptionSpec& spec : kOptions) {
+    for (const char* command : spec.commands) {
+      CLI::App* sub = commands.at(command);
+      const std::string flag = std::string("--") + spec.name;
+      const std::string name = spec.name;
+      if (spec.value) {
+        sub->add_option_function<std::string>(
+               flag, [this, name](const std::string& value) { options_[name] = value; }, spec.help)
+            ->type_name(spec.value);
+      } else {
+        sub->add_flag_callback(
+            flag, [this, name] { options_[name] = ""; }, spec.help);
+      }
+    }
   }
-  if (!args.empty() && args[0].rfind("--", 0) != 0) {
-    command = args[0];
-    first = 1;
+  // "serve" may be left out: a command line that starts with an option serves.
+  std::vector<std::string> words = args;
+  const bool leadsWithOption = !words.empty() && words[0].rfind("-", 0) == 0 &&
+                               words[0] != "--help" && words[0] != "-h" && words[0] != "--version";
+  if (words.empty() || leadsWithOption) words.insert(words.begin(), "serve");
+  if (words[0].rfind("-", 0) != 0 && !commands.count(words[0])) {
+    return Usage("unknown command \"" + words[0] + "\"");
   }
-  if (!kOptions.count(command)) return Usage("unknown command \"" + command + "\"");
-  if (!ParseOptions(command, args, first)) return 2;
+  std::vector<std::string> reversed(words.rbegin(), words.rend());
   try {
-    if (command == "serve") return Serve();
-    if (command == "add-notice") return AddNotice();
-    if (command == "add-question") return AddQuestion();
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e, out_, err_);
+    return Usage(e.what());
+  }
+  try {
+    if (commands["serve"]->parsed()) return Serve();
+    if (commands["add-notice"]->parsed()) return AddNotice();
+    if (commands["add-question"]->parsed()) return AddQuestion();
     return ListAnswers();
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());
@@ -154,6 +174,17 @@ int NewsdCommand::Serve() {
     return Usage("--encoding is utf8 or sjis");
   }
   options.folder = Option("folder", "mobbit");
+  if (Has("answers-per-minute")) {
+    const std::string limit = Option("answers-per-minute");
+    if (limit.empty() || limit.size() > 6 ||
+        limit.find_first_not_of("0123456789") != std::string::npos) {
+      return Usage("--answers-per-minute needs a whole number, not \"" + limit + "\"");
+    }
+    options.answersPerMinute = std::stoi(limit);
+  }
+  if (Has("access-log")) {
+    options.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  }
 
   const IconvCodepage codepage;
   const std::string database = DatabasePath();
@@ -174,7 +205,7 @@ int NewsdCommand::Serve() {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   server.Start(host, std::stoi(portText));
-  out_ << "mobbit-newsd: serving " << database << "\n"
+  out_ << "mobbit-newsd: serving " << Redacted(database) << "\n"
        << "news      " << server.NewsFeedUrl() << "\n"
        << "questions " << server.QuestionFeedUrl() << "\n"
        << "answers   POST " << server.ScriptUrl() << "\n"
@@ -225,7 +256,8 @@ int NewsdCommand::AddQuestion() {
 int NewsdCommand::ListAnswers() {
   const std::string path = DatabasePath();
   // Listing must not leave an empty database behind a mistyped path.
-  if (!std::filesystem::exists(path)) throw std::runtime_error("no database at " + path);
+  if (path.find("://") == std::string::npos && !std::filesystem::exists(path))
+    throw std::runtime_error("no database at " + path);
   const auto store = OpenNewsStore(path);
   for (const StoredAnswer& answer : store->Answers()) out_ << JsonText::Answer(answer) << "\n";
   return 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of mobbit-newsd: serve, add-notice, add-question, answers.
+// The command line of mobbit-newsd: serve (the default), add-notice, add-question, answers.
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -10,7 +10,7 @@ class NewsdCommand {
  public:
   NewsdCommand(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-  // Exit status: 0 done, 1 failed, 2 a usage error.
+  // Exit status: 0 done (--help and --version too), 1 failed, 2 a usage error, told in one line.
   int Run(const std::vector<std::string>& args);
 
  private:
@@ -19,10 +19,6 @@ class NewsdCommand {
   int AddQuestion();
   int ListAnswers();
 
-  // Splits "--name value" and "--name=value" into options_; false with a message on err_ when an
-  // option is unknown for `command` or lacks its value.
-  bool ParseOptions(const std::string& command, const std::vector<std::string>& args,
-                    std::size_t first);
   std::string Option(const std::string& name, const std::string& fallback = "") const;
   bool Has(const std::string& name) const { return options_.count(name) != 0; }
   // The --db value, or the file in the user's data folder (whose folders are then created).
@@ -33,5 +29,6 @@ class NewsdCommand {
 
   std::ostream& out_;
   std::ostream& err_;
+  // The options given, by name without dashes; flags map to "".
   std::map<std::string, std::string> options_;
 };

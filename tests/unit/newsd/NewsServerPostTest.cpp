@@ -128,4 +128,43 @@ TEST_F(AnswerPost, GoesOnlyToTheScript) {
   EXPECT_TRUE(server->Answers().empty());
 }
 
+class LimitedAnswerPost : public ServerFixture, public ::testing::Test {
+ protected:
+  explicit LimitedAnswerPost(NewsServerOptions options = {}) {
+    options.answersPerMinute = 3;
+    options.maxQuestionChars = 3;
+    options.maxAnswerChars = 5;
+    Make(OpenNewsStore(":memory:"), options);
+    Start();
+  }
+  httplib::Result Post(const std::string& body) { return client->Post(kScript, body, kForm); }
+};
+
+TEST_F(LimitedAnswerPost, RefusesAnAddressPastItsAnswersAMinuteCountingOnlyStoredOnes) {
+  // Refused posts do not use up the address's answers.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Post("mode=write&question=q&answer=%FF")->status, 400);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Post("mode=write&question=q&answer=ok")->status, 200);
+  const auto refused = Post("mode=write&question=q&answer=ok");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 429);
+  EXPECT_EQ(refused->get_header_value("Retry-After"), "20");
+  EXPECT_EQ(server->Answers().size(), 3u);
+}
+
+TEST_F(LimitedAnswerPost, CapsQuestionAndAnswerInCharactersNotBytes) {
+  const struct {
+    const char* body;
+    int status;
+  } cases[] = {
+      // Three double-byte characters are six bytes and still three characters.
+      {"mode=write&question=%82%A0%82%A2%82%A4&answer=12345", 200},
+      {"mode=write&question=abcd&answer=1", 413},
+      {"mode=write&question=q&answer=123456", 413},
+      {"mode=write&question=q&answer=%82%A0%82%A0%82%A0%82%A0%82%A0%82%A0", 413},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Post(c.body)->status, c.status) << c.body;
+  ASSERT_EQ(server->Answers().size(), 1u);
+  EXPECT_EQ(server->Answers()[0].question, "あいう");
+}
+
 }  // namespace

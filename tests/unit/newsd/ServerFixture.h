@@ -21,12 +21,17 @@ class ServerFixture {
       NewsServerOptions::Encoding encoding = NewsServerOptions::Encoding::kUtf8) {
     NewsServerOptions options;
     options.encoding = encoding;
+    Make(OpenNewsStore(":memory:"), options);
+  }
+
+  // Replaces the server with one on `store`, its log kept by the fixture.
+  void Make(std::unique_ptr<NewsStore> store, NewsServerOptions options) {
     // Called from the server's threads.
     options.log = [this](const std::string& message) {
       std::lock_guard lock(logMutex);
       log.push_back(message);
     };
-    server = std::make_unique<NewsServer>(codepage, ":memory:", options);
+    server = std::make_unique<NewsServer>(codepage, std::move(store), options);
   }
 
   std::size_t LogSize() {

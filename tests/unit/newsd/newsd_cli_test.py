@@ -3,6 +3,8 @@
 answer the way the mascot does, and list the answers."""
 import json
 import os
+import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -51,7 +53,13 @@ with tempfile.TemporaryDirectory() as folder:
                  ["serve", "--db", db, "--listen", "127.0.0.1"],
                  ["serve", "--db", db, "--encoding", "latin1"]):
         result = run(*args)
-        check(result.returncode == 2 and "usage" in result.stderr, "usage error: " + repr(result))
+        check(result.returncode == 2 and "usage" in result.stderr
+              and len(result.stderr.splitlines()) == 1, "usage error: " + repr(result))
+
+    for args, word in ((["--help"], "add-notice"), (["add-notice", "--help"], "--category"),
+                       (["--version"], "\n")):
+        result = run(*args)
+        check(result.returncode == 0 and word in result.stdout, "help and version: " + repr(result))
 
     missing = os.path.join(folder, "missing.sqlite")
     result = run("answers", "--db", missing)
@@ -59,7 +67,8 @@ with tempfile.TemporaryDirectory() as folder:
 
     for encoding, charset in (("utf8", "utf-8"), ("sjis", "cp932")):
         server = subprocess.Popen([NEWSD, "serve", "--db", db, "--listen", "127.0.0.1:0",
-                                   "--encoding", encoding], stdout=subprocess.PIPE, text=True)
+                                   "--encoding", encoding, "--access-log"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
             urls = {}
             for _ in range(6):
@@ -88,14 +97,29 @@ with tempfile.TemporaryDirectory() as folder:
                 check(status == 200, "answer post: %d" % status)
                 status, _ = fetch(urls["answers"], b"mode=write&question=%8D&answer=x")
                 check(status == 400, "malformed answer post: %d" % status)
+                # An answer half sent when SIGTERM comes is still taken and answered.
+                host, port = urls["answers"].split("/")[2].split(":")
+                body = b"mode=write&question=%8D%44%82%AB%82%C8%90%46%82%CD%81%48&answer=late"
+                with socket.create_connection((host, int(port)), timeout=10) as late:
+                    late.sendall(b"POST /mobbit/02/widjet/rss.php HTTP/1.0\r\nContent-Length: %d"
+                                 b"\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n"
+                                 % len(body) + body[:20])
+                    fetch(urls["news"])  # the half-sent post has been taken in by now
+                    server.send_signal(signal.SIGTERM)
+                    late.sendall(body[20:])
+                    reply = late.recv(4096)
+                check(reply.startswith(b"HTTP/1.1 200"), "answer in flight at SIGTERM: %r" % reply)
         finally:
             server.terminate()
             check(server.wait(timeout=10) == 0, "serve ends cleanly on SIGTERM")
             server.stdout.close()
+            log = server.stderr.read()
+            server.stderr.close()
+            check('"GET /mobbit/02/widjet/rss.php?mode=rss" 200' in log, "access log: " + log)
 
     result = run("answers", "--db", db)
     lines = result.stdout.splitlines()
-    check(result.returncode == 0 and len(lines) == 1, "answers: " + repr(result))
+    check(result.returncode == 0 and len(lines) == 2, "answers: " + repr(result))
     if lines:
         answer = json.loads(lines[0])
         check(answer["question"] == "好きな色は？" and answer["answer"] == "青 と\r<NewLine>白"

@@ -1,0 +1,45 @@
+#include "newsd/FeedCache.h"
+
+#include <algorithm>
+
+#include "newsd/HttpCaching.h"
+
+std::shared_ptr<const RenderedFeed> FeedCache::Get(Feed feed, const std::string& folderUrl,
+                                                   std::int64_t version,
+                                                   const std::function<std::string()>& render) {
+  const auto key = std::make_pair(feed, folderUrl);
+  const auto lookup = [&]() -> std::shared_ptr<const RenderedFeed> {
+    std::lock_guard lock(mutex_);
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? nullptr : found->second;
+  };
+  auto kept = lookup();
+  if (kept && kept->version == version) return kept;
+
+  std::lock_guard rendering(renderMutex_);
+  kept = lookup();
+  if (kept && kept->version == version) return kept;
+  auto fresh = std::make_shared<RenderedFeed>();
+  fresh->body = render();
+  fresh->version = version;
+  if (kept && kept->body == fresh->body) {
+    // A change to another feed: the same bytes keep their validators and date.
+    fresh->gzipped = kept->gzipped;
+    fresh->etag = kept->etag;
+    fresh->gzipEtag = kept->gzipEtag;
+    fresh->lastModified = kept->lastModified;
+  } else {
+    fresh->gzipped = HttpCaching::Gzip(fresh->body);
+    fresh->etag = HttpCaching::EntityTag(fresh->body);
+    fresh->gzipEtag = HttpCaching::EntityTag(fresh->body, "-gzip");
+    // Dates have whole seconds: two changes within one must still give two dates, or a client
+    // holding the first would be told the second is what it has.
+    fresh->lastModified = std::max(now_(), kept ? kept->lastModified + 1 : 0);
+  }
+  fresh->lastModifiedText = HttpCaching::HttpDate(fresh->lastModified);
+
+  std::lock_guard lock(mutex_);
+  if (entries_.size() >= kMaxEntries && !entries_.count(key)) entries_.clear();
+  entries_[key] = fresh;
+  return fresh;
+}

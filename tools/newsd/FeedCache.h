@@ -1,0 +1,45 @@
+#pragma once
+// The rendered feeds, kept in memory until the store's change counter moves: a feed is
+// rendered (and compressed) once per change, not once per request. Keyed by feed and by the
+// folder URL the client addressed, since the links in a feed name it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "newsd/NewsStore.h"
+
+struct RenderedFeed {
+  std::string body;
+  std::string gzipped;
+  std::string etag;
+  std::string gzipEtag;
+  std::int64_t lastModified = 0;  // seconds since 1970
+  std::string lastModifiedText;   // as HTTP writes it
+  std::int64_t version = 0;       // the store's counter it was rendered at
+};
+
+class FeedCache {
+ public:
+  // `now` gives the seconds since 1970 that a new rendering is dated with.
+  explicit FeedCache(std::function<std::int64_t()> now) : now_(std::move(now)) {}
+
+  // The feed as of `version`, rendered by `render` when what is kept is older.
+  std::shared_ptr<const RenderedFeed> Get(Feed feed, const std::string& folderUrl,
+                                          std::int64_t version,
+                                          const std::function<std::string()>& render);
+
+ private:
+  // Host headers are the client's to choose; past this many renderings the oldest are dropped
+  // rather than letting the memory grow without end.
+  static constexpr std::size_t kMaxEntries = 64;
+
+  std::function<std::int64_t()> now_;
+  std::mutex mutex_;
+  // One rendering at a time, so a burst of requests after a change renders the feed once.
+  std::mutex renderMutex_;
+  std::map<std::pair<Feed, std::string>, std::shared_ptr<const RenderedFeed>> entries_;
+};
