@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the C++ file that embeds resources/animation.xml and resources/frames/*.png.
+"""Writes the C++ file that embeds resources/animation.xml, the icon and resources/frames/*.png.
 
 The bytes go in with the assembler's .incbin, so a build reads the files directly instead of
 compiling megabytes of array literals; the table registers each one under its code page 932 name,
@@ -10,7 +10,7 @@ import sys
 source = pathlib.Path(sys.argv[1]).resolve()
 output = pathlib.Path(sys.argv[2])
 
-entries = [("XML", "ANIMAXML", source / "animation.xml")]
+entries = [("XML", "ANIMAXML", source / "animation.xml"), ("ICO", "128", source / "RssMobbit.ico")]
 for png in sorted((source / "frames").glob("*.png"), key=lambda p: p.name):
     entries.append(("PNG", png.stem, png))
 

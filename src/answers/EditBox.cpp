@@ -31,8 +31,8 @@ bool EditBox::OnInitDialog() {
   GetPort().CreateEdit(Handle(), kEditControlId, Rect{0, 0, width_, height_});
   // Setting the text reports no change, so the counter keeps the placeholder's 16.
   GetPort().SetEditText(Handle(), placeholder_);
-  // The box, not the field: the field's first focus is the user's click, which clears it.
-  SetFocus();
+  // No focus is taken: a question opens while the user may be typing into another program. The
+  // field's first focus is the user's click into it, which clears the placeholder.
   placeholderShown_ = true;
   return true;
 }

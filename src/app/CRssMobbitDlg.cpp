@@ -1,5 +1,7 @@
 #include "app/CRssMobbitDlg.h"
 
+#include <algorithm>
+
 #include "app/MenuIds.h"
 #include "behaviour/SkinMascotSkin.h"
 #include "skin/SkinServices.h"
@@ -142,6 +144,10 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
       windowSide_(std::make_unique<WindowSide>(*this)),
       balloonHost_(std::make_unique<Balloons>(*this)),
       settingsSide_(std::make_unique<SettingsSide>(*this)) {
+  settingsKeeper_ = std::make_unique<SettingsKeeper>(
+      settingsFile_,
+      [this](const std::string& reason) { settingsSide_->ReportSettingsWriteFailure(reason); },
+      [this] { trace_.SettingsWritten(settingsFile_.Path().string()); });
   behaviour_ = std::make_unique<MascotBehaviour>(
       MascotParts{*tracedSkin_, *windowSide_, *balloonHost_, boundNews_, boundQuestions_,
                   boundBlog_, boundTimeline_, services.port.GetClock(), random_});
@@ -160,12 +166,8 @@ CRssMobbitDlg::~CRssMobbitDlg() {
 
 bool CRssMobbitDlg::OnInitDialog() {
   settingsFile_.ReadSettings(behaviour_->Remembered(), *settingsSide_);
-
+  FixBounds();
   Port& port = GetPort();
-  const int virtualWidth = port.VirtualScreen().Width();
-  const Rect right = port.MonitorRectNearest(Point{virtualWidth, 0});
-  const Rect left = port.MonitorRectNearest(Point{-virtualWidth, 0});
-  bounds_ = Bounds{right.right, left.left, right.top, right.bottom};
 
   windowWidth_ = 300;
   windowHeight_ = 210;
@@ -175,7 +177,20 @@ bool CRssMobbitDlg::OnInitDialog() {
   trayAdded_ = port.AddTrayIcon(Handle(), kTrayIconId, UM_TRAY_NOTIFY, literals::kTrayTip);
   Redraw();
   ApplySizePreset(sizeName_);
+  settingsKeeper_->Remember(SettingsFile::Collect(behaviour_->Remembered(), *settingsSide_));
   return true;
+}
+
+void CRssMobbitDlg::FixBounds() {
+  Port& port = GetPort();
+  const int virtualWidth = port.VirtualScreen().Width();
+  const Rect right = port.MonitorRectNearest(Point{virtualWidth, 0});
+  const Rect left = port.MonitorRectNearest(Point{-virtualWidth, 0});
+  bounds_ = Bounds{right.right, left.left, right.top, right.bottom};
+}
+
+void CRssMobbitDlg::KeepSettings() {
+  if (Handle()) settingsKeeper_->Keep(behaviour_->Remembered(), *settingsSide_);
 }
 
 void CRssMobbitDlg::Redraw() {
@@ -223,6 +238,7 @@ void CRssMobbitDlg::OnTimer(std::uintptr_t id) {
     return;
   }
   if (behaviour_->OnTick()) Default();
+  KeepSettings();
 }
 
 void CRssMobbitDlg::OnLButtonDown(unsigned, Point client) {
@@ -295,6 +311,7 @@ void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
     default:
       LayeredDialog::OnCommand(id, code);
   }
+  KeepSettings();
 }
 
 void CRssMobbitDlg::OnInitMenuPopup(Menu& popup, int) {
@@ -304,20 +321,60 @@ void CRssMobbitDlg::OnInitMenuPopup(Menu& popup, int) {
 
 void CRssMobbitDlg::OnDestroy() {
   LayeredDialog::OnDestroy();
-  if (settingsFile_.WriteSettings(behaviour_->Remembered(), *settingsSide_)) {
-    trace_.SettingsWritten(settingsFile_.Path().string());
-  }
+  settingsKeeper_->Flush(SettingsFile::Collect(behaviour_->Remembered(), *settingsSide_));
   // The icon goes even when the settings could not be written: a dead program's icon would stay
   // in the tray until the mouse passes over it.
+  RemoveTrayIcon();
+}
+
+void CRssMobbitDlg::RemoveTrayIcon() {
   if (trayAdded_) GetPort().RemoveTrayIcon(Handle(), kTrayIconId);
   trayAdded_ = false;
 }
 
+bool CRssMobbitDlg::OnQueryEndSession() {
+  // The session may end without another word to the program: what it holds is saved now.
+  KeepSettings();
+  return true;
+}
+
+void CRssMobbitDlg::OnEndSession(bool ending) {
+  if (!ending) return;
+  // The process ends when this returns, without the window's destruction.
+  settingsKeeper_->Flush(SettingsFile::Collect(behaviour_->Remembered(), *settingsSide_));
+  RemoveTrayIcon();
+}
+
+void CRssMobbitDlg::OnDisplayChange() {
+  FixBounds();
+  // The mascot, then whatever it owns (a balloon, the thank-you balloon), each brought whole
+  // into the monitor it is nearest to; a window that is already inside stays where it is.
+  auto inside = [this](const Rect& r) {
+    const Rect m =
+        GetPort().MonitorRectNearest(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    const int x = std::max(m.left, std::min(r.left, m.right - r.Width()));
+    const int y = std::max(m.top, std::min(r.top, m.bottom - r.Height()));
+    return Point{x - r.left, y - r.top};
+  };
+  const Rect mascot = GetWindowRect();
+  const Point shift = inside(mascot);
+  MoveTo(mascot.left + shift.x, mascot.top + shift.y, windowWidth_, windowHeight_, false);
+  // Presented again: the monitor's scale may have changed with it.
+  Redraw();
+  for (WindowHandle owned : GetPort().OwnedWindows(Handle())) {
+    const Point move = inside(GetPort().WindowRect(owned));
+    OffsetWithOwned(GetPort(), owned, move.x, move.y);
+  }
+}
+
 LResult CRssMobbitDlg::OnUserMessage(MessageId msg, WParam w, LParam l) {
   switch (msg) {
-    case UM_BALLOON_EVENT:
+    case UM_BALLOON_EVENT: {
       trace_.BalloonEvent(static_cast<int>(w));
-      return behaviour_->OnBalloonEvent(static_cast<int>(w));
+      const LResult result = behaviour_->OnBalloonEvent(static_cast<int>(w));
+      KeepSettings();
+      return result;
+    }
     case UM_TRAY_NOTIFY:
       if (l == kWmLButtonDblClk) {
         ShowMascot();

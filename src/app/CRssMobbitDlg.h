@@ -1,7 +1,7 @@
 #pragma once
 // The mascot's own window: it owns the skin, the feed readers and the balloons, runs the 33 ms
-// behaviour tick, the menus, the tray icon, the size presets, dragging, and the settings file at
-// start and exit.
+// behaviour tick, the menus, the tray icon, the size presets, dragging, and the settings file,
+// read at start and written whenever its values change and at every normal end.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,14 +10,15 @@
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
 #include "app/BalloonFactory.h"
-#include "behaviour/NewsReaderFeed.h"
-#include "behaviour/OwnUrlReaderFeed.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsKeeper.h"
 #include "app/SettingsWindow.h"
 #include "behaviour/BalloonHost.h"
 #include "behaviour/MascotBehaviour.h"
 #include "behaviour/MascotSkin.h"
 #include "behaviour/MascotWindow.h"
+#include "behaviour/NewsReaderFeed.h"
+#include "behaviour/OwnUrlReaderFeed.h"
 #include "behaviour/PlatformRandom.h"
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
@@ -77,6 +78,9 @@ class CRssMobbitDlg : public LayeredDialog {
   void OnCommand(std::uint16_t id, std::uint16_t code) override;
   void OnInitMenuPopup(Menu& popup, int index) override;
   void OnDestroy() override;
+  bool OnQueryEndSession() override;
+  void OnEndSession(bool ending) override;
+  void OnDisplayChange() override;
   LResult OnUserMessage(MessageId msg, WParam w, LParam l) override;
   // The object lives in the application's scope, not on the heap.
   void PostNcDestroy() override {}
@@ -88,6 +92,10 @@ class CRssMobbitDlg : public LayeredDialog {
   class SettingsSide;
 
   void MoveTo(int x, int y, int width, int height, bool repaint);
+  void FixBounds();
+  // Writes the settings file when what it holds has changed.
+  void KeepSettings();
+  void RemoveTrayIcon();
   void ApplySizePreset(const std::string& name);
   void ShowMascot();
 
@@ -96,6 +104,7 @@ class CRssMobbitDlg : public LayeredDialog {
   AppTrace& trace_;
   MascotOptions options_;
   SettingsFile settingsFile_;
+  std::unique_ptr<SettingsKeeper> settingsKeeper_;
 
   Skin skin_;
   CNewsRssReader newsReader_;

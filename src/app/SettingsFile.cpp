@@ -121,11 +121,13 @@ void SettingsFile::ReadSettings(RememberedState& remembered, SettingsWindow& win
   window.SetSizeName(settings.sizeName);
 }
 
+Settings SettingsFile::Collect(const RememberedState& remembered, const SettingsWindow& window) {
+  return Settings{remembered.lastNewsDate, remembered.lastBlogDate, remembered.lastTimelineDate,
+                  window.IsTopmost(),      window.SizeName(),       remembered.answeredQuestions};
+}
+
 bool SettingsFile::WriteSettings(const RememberedState& remembered, SettingsWindow& window) const {
-  const Settings settings{remembered.lastNewsDate,     remembered.lastBlogDate,
-                          remembered.lastTimelineDate, window.IsTopmost(),
-                          window.SizeName(),           remembered.answeredQuestions};
-  if (auto failure = Write(settings)) {
+  if (auto failure = Write(Collect(remembered, window))) {
     window.ReportSettingsWriteFailure(*failure);
     return false;
   }

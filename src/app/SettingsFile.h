@@ -1,6 +1,7 @@
 #pragma once
 // The settings file "RssMobbit.init": code page 932 text, one value a line, CR LF line ends.
-// Read once at start and written once at exit, at a path the caller chooses per platform.
+// Read once at start and written whenever its values change, at a path the caller chooses per
+// platform.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ class SettingsFile {
   // The main window's start-up step: fills the remembered state and the window's size name, and
   // makes the window topmost when the file says so.
   void ReadSettings(RememberedState& remembered, SettingsWindow& window) const;
-  // The main window's exit step; a failure is reported through the window. True when written.
+  // The values the main window would write now.
+  static Settings Collect(const RememberedState& remembered, const SettingsWindow& window);
+  // Writes them; a failure is reported through the window. True when written.
   bool WriteSettings(const RememberedState& remembered, SettingsWindow& window) const;
 
   const std::filesystem::path& Path() const { return path_; }

@@ -147,6 +147,8 @@ bool IsLaterThan(std::string_view a, std::string_view b) {
 }
 
 std::string FormatDate(std::string_view text) {
+  // An item without a date shows an empty plate rather than the bare separators "//()".
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
   const std::vector<std::string> T = SplitTokens(text, " ");
   std::string result;
   result.append(TokenAt(T, 3));

@@ -17,5 +17,6 @@ struct FeedItem {
 std::vector<std::string> SplitTokens(std::string_view text, std::string_view delimiters = " ");
 // True when RSS date `a` is later than RSS date `b` (weekday and zone are not compared).
 bool IsLaterThan(std::string_view a, std::string_view b);
-// The display form of an RSS date, such as 2012/10/7(日), in code page 932.
+// The display form of an RSS date, such as 2012/10/7(日), in code page 932; empty for an empty
+// or blank date.
 std::string FormatDate(std::string_view text);

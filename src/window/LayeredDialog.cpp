@@ -1,6 +1,7 @@
 #include "window/LayeredDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "window/Messages.h"
 
@@ -15,6 +16,13 @@ void LayeredDialog::Present(IDrawAble& drawable, Window& window, int width, int 
                             int y) {
   width = std::max(width, 0);
   height = std::max(height, 0);
+  // On a scaled screen the picture is drawn at the device's resolution straight from the source
+  // images, so the mascot stays sharp instead of being enlarged from a small picture.
+  const double scale = window.Handle() ? window.GetPort().ScaleAt(Point{x, y}) : 1.0;
+  if (scale != 1.0 && scale > 0) {
+    width = static_cast<int>(std::lround(width * scale));
+    height = static_cast<int>(std::lround(height * scale));
+  }
   Bitmap picture(width, height);
   drawable.Draw(picture, Rect{0, 0, width, height});
   if (window.Handle()) window.GetPort().Present(window.Handle(), picture, x, y);

@@ -9,7 +9,10 @@ inline constexpr MessageId kWmDestroy = 0x0002;
 inline constexpr MessageId kWmSetFocus = 0x0007;
 inline constexpr MessageId kWmKillFocus = 0x0008;
 inline constexpr MessageId kWmClose = 0x0010;
+inline constexpr MessageId kWmQueryEndSession = 0x0011;
+inline constexpr MessageId kWmEndSession = 0x0016;
 inline constexpr MessageId kWmSetCursor = 0x0020;
+inline constexpr MessageId kWmDisplayChange = 0x007E;
 inline constexpr MessageId kWmNcDestroy = 0x0082;
 inline constexpr MessageId kWmKeyDown = 0x0100;
 inline constexpr MessageId kWmKeyUp = 0x0101;
@@ -26,6 +29,7 @@ inline constexpr MessageId kWmRButtonDown = 0x0204;
 inline constexpr MessageId kWmRButtonUp = 0x0205;
 inline constexpr MessageId kWmExitSizeMove = 0x0232;
 inline constexpr MessageId kWmMouseLeave = 0x02A3;
+inline constexpr MessageId kWmDpiChanged = 0x02E0;
 inline constexpr MessageId kWmUser = 0x0400;
 
 // The program's own messages (WM_USER + 100 upward).

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "skin/Bitmap.h"
 #include "skin/Rect.h"
@@ -30,8 +31,11 @@ class Port {
   virtual void DestroyPeer(WindowHandle handle) = 0;
   virtual bool IsAlive(WindowHandle handle) const = 0;
   virtual WindowHandle OwnerOf(WindowHandle handle) const = 0;
+  // The live windows `owner` owns directly, oldest first.
+  virtual std::vector<WindowHandle> OwnedWindows(WindowHandle owner) const = 0;
   // Premultiplied BGRA content, screen position and size in one step; alpha-0 pixels are
-  // transparent to the eye and to the mouse.
+  // transparent to the eye and to the mouse. The picture is in device pixels: on a screen scaled
+  // by ScaleAt the window's size is the picture's divided by that scale.
   virtual void Present(WindowHandle handle, const Bitmap& picture, int x, int y) = 0;
   virtual Rect WindowRect(WindowHandle handle) const = 0;
   virtual void Move(WindowHandle handle, const Rect& rect, bool repaint) = 0;
@@ -103,9 +107,13 @@ class Port {
   virtual Rect MonitorRectNearest(Point p) const = 0;
   // The bounding box of all monitors.
   virtual Rect VirtualScreen() const = 0;
+  // Device pixels per logical pixel on the monitor at a point: 1 on a plain screen, 2 on a
+  // screen scaled twice. Positions and sizes elsewhere are logical pixels.
+  virtual double ScaleAt(Point p) const = 0;
 
   // --- Process ---
-  // Null when another copy holds the lock of that name.
+  // Null when another copy holds the lock of that name; throws std::runtime_error when the lock
+  // cannot be made at all (so that is never taken for another copy running).
   virtual std::unique_ptr<InstanceLock> TryLockSingleInstance(std::string_view name) = 0;
   virtual const Clock& GetClock() const = 0;
   // Blocks the user-interface thread; no message is handled meanwhile.

@@ -1,5 +1,7 @@
 #include "window/Window.h"
 
+#include <vector>
+
 #include "window/Messages.h"
 
 Window::Window(Port& port) : port_(port) {}
@@ -125,6 +127,18 @@ int Window::TrackPopupMenu(Menu& menu, Point screen) {
   return command;
 }
 
+void Window::OffsetWithOwned(Port& port, WindowHandle handle, int dx, int dy) {
+  if (!handle || (dx == 0 && dy == 0)) return;
+  std::vector<WindowHandle> pending{handle};
+  while (!pending.empty()) {
+    const WindowHandle h = pending.back();
+    pending.pop_back();
+    const Rect r = port.WindowRect(h);
+    port.Move(h, Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, true);
+    for (WindowHandle owned : port.OwnedWindows(h)) pending.push_back(owned);
+  }
+}
+
 MessageResult Window::DeliverInput(MessageId msg, WParam w, LParam l) {
   auto alive = alive_;
   if (PreTranslateMessage(msg, w, l)) return {};
@@ -209,6 +223,15 @@ MessageResult Window::HandleMessage(MessageId msg, WParam w, LParam l) {
     case kWmDestroy:
       OnDestroy();
       break;
+    case kWmQueryEndSession:
+      result = OnQueryEndSession() ? 1 : 0;
+      break;
+    case kWmEndSession:
+      OnEndSession(w != 0);
+      break;
+    case kWmDisplayChange:
+      OnDisplayChange();
+      break;
     case kWmNcDestroy:
       handle_ = {};
       modal_ = false;
@@ -263,6 +286,14 @@ void Window::OnExitSizeMove() { Default(); }
 void Window::OnClose() { OnCancel(); }
 
 void Window::OnDestroy() { Default(); }
+
+bool Window::OnQueryEndSession() {
+  Default();
+  return true;
+}
+
+void Window::OnEndSession(bool) { Default(); }
+void Window::OnDisplayChange() { Default(); }
 
 LResult Window::OnUserMessage(MessageId, WParam, LParam) {
   Default();

@@ -55,6 +55,8 @@ class Window {
   // Shows the menu owned by this window; a chosen command is posted to it as kWmCommand, so it
   // runs after the calling handler, as the platform's menus deliver it. Returns the command.
   int TrackPopupMenu(Menu& menu, Point screen);
+  // Moves a window and every window it owns, at any depth, by (dx, dy).
+  static void OffsetWithOwned(Port& port, WindowHandle handle, int dx, int dy);
 
   // --- For ports ---
   MessageResult HandleMessage(MessageId msg, WParam w, LParam l);
@@ -86,6 +88,12 @@ class Window {
   virtual void OnExitSizeMove();
   virtual void OnClose();
   virtual void OnDestroy();
+  // The desktop session is about to end: true lets it end. Nothing may be asked of the user.
+  virtual bool OnQueryEndSession();
+  // `ending`: the session ends once this returns, and the process with it.
+  virtual void OnEndSession(bool ending);
+  // Monitors were added, removed, resized or rescaled.
+  virtual void OnDisplayChange();
   // Messages from kWmUser upward, the program's UM_ messages among them.
   virtual LResult OnUserMessage(MessageId msg, WParam w, LParam l);
   virtual void OnOK();

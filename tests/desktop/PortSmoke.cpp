@@ -1,7 +1,8 @@
-// A small program on the Qt port for the desktop checks, until the mascot program exists: a
-// layered mascot at the bottom right over a backdrop window, a text window over a plate, an
-// entry field and a popup menu. It reports what reaches its windows on stdout, one line each;
-// tests/desktop/run clicks and types with xdotool, takes screenshots and reads the lines.
+// A small program on the Qt port for the desktop checks: a layered mascot at the bottom right
+// over a backdrop window, a text window over a plate, an entry field and a popup menu; or, with
+// --backdrop, --typist or --question-after MS, only one of the windows another program meets. It
+// reports what reaches its windows on stdout, one line each; tests/desktop/run clicks and types
+// with xdotool, takes screenshots and reads the lines.
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
@@ -122,6 +123,49 @@ int main(int argc, char** argv) {
     return port.RunModalLoop(backdrop.Handle());
   }
 
+  // Only an entry field at (100, 200), 270 x 60: another program the user is typing into.
+  if (argc > 1 && std::string(argv[1]) == "--typist") {
+    Probe field(port, "typist");
+    field.onInit = [&] {
+      port.Move(field.Handle(), Rect{100, 200, 370, 260}, true);
+      port.CreateEdit(field.Handle(), 1002, Rect{0, 0, 270, 60});
+      field.PostMessage(kWmUser);
+      return true;
+    };
+    field.onCommand = [&](std::uint16_t id, std::uint16_t code) {
+      if (id == 1002 && code == kEnChange) {
+        Say("typist change " + codepage.ToUtf8(port.EditText(field.Handle())));
+      }
+    };
+    return field.DoModal(WindowKind::kEditHost);
+  }
+
+  // After a moment, a question's entry box opens as the mascot's does: a layered balloon window
+  // owning an edit host, shown while the user may be typing elsewhere.
+  if (argc > 2 && std::string(argv[1]) == "--question-after") {
+    Probe balloon(port, "balloon");
+    Probe box(port, "question");
+    box.onCommand = [&](std::uint16_t id, std::uint16_t code) {
+      if (id != 1002) return;
+      if (code == kEnSetFocus) Say("question setfocus");
+      if (code == kEnChange) Say("question change " + codepage.ToUtf8(port.EditText(box.Handle())));
+    };
+    balloon.onInit = [&] {
+      port.Present(balloon.Handle(), Picture(300, 120, 0xE0E0E0, {}, 0), 500, 300);
+      QTimer::singleShot(std::stoi(argv[2]), [&] {
+        box.Create(WindowKind::kEditHost, balloon.Handle(), false);
+        port.Move(box.Handle(), Rect{525, 433, 795, 493}, true);
+        port.CreateEdit(box.Handle(), 1002, Rect{0, 0, 270, 60});
+        port.SetEditText(box.Handle(), literals::kAnswerPlaceholder);
+        port.Show(box.Handle(), true);
+        Say("question open");
+      });
+      balloon.PostMessage(kWmUser);
+      return true;
+    };
+    return balloon.DoModal(WindowKind::kLayeredPopup);
+  }
+
   auto lock = port.TryLockSingleInstance("RssMobbitPortSmoke");
   if (!lock) {
     Say("already running");
@@ -190,9 +234,17 @@ int main(int argc, char** argv) {
         screen.right - width, screen.bottom - height);
     Say("mascot at " + Rect4(port.WindowRect(mascot.Handle())));
   };
+  // Over the mascot's transparent corner, a window that is shown but never given a picture, as
+  // the balloon window that only holds its pieces: clicks go through it.
+  Probe veil(port, "veil");
   mascot.onInit = [&] {
     mascot.SetTimer(1, 33);
     present(300, 210);
+    veil.Create(WindowKind::kLayeredPopup, mascot.Handle(), false);
+    port.Move(veil.Handle(),
+              Rect{mascotRect.left, mascotRect.top, mascotRect.left + 60, mascotRect.top + 60},
+              true);
+    port.Show(veil.Handle(), true);
     Say("mascot winid " + std::to_string(port.PeerOf(mascot.Handle())->winId()));
     mascot.PostMessage(kWmUser);
     return true;

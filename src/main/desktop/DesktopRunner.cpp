@@ -1,6 +1,7 @@
 #include "main/desktop/DesktopRunner.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <exception>
 #include <iostream>
 
@@ -10,8 +11,10 @@
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
+#include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPort.h"
+#include "platform/qt/QuitSignals.h"
 #include "platform/qt/ShowRequestListener.h"
 #include "window/Messages.h"
 
@@ -30,6 +33,11 @@ int DesktopRunner::Run(int argc, char** argv) {
   LibxmlDocumentFactory xml;
   SpngDecoder png;
   QtPort port(codepage);
+  const QIcon icon = ProgramIcon::FromResources(resources_);
+  if (!icon.isNull()) {
+    port.SetApplicationIcon(icon);
+    QApplication::setWindowIcon(icon);
+  }
   AppTrace trace;
   AppServices services{port, http_, xml, png, codepage, resources_};
   std::unique_ptr<BalloonFactory> balloons =
@@ -46,6 +54,18 @@ int DesktopRunner::Run(int argc, char** argv) {
         main->PostMessage(kWmCommand, MakeWParam(static_cast<std::uint16_t>(kIdTrayShow), 0));
       }
     });
+  });
+  // A logout, a shutdown or Ctrl+C ends the program as "終了" does, through its event loop; an
+  // open menu or message box is closed first so the main window's loop can end.
+  const QuitSignals quitSignals([&app](int) {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    CRssMobbitDlg* main = app.MainWindow();
+    if (main != nullptr && main->IsAlive()) {
+      main->PostMessage(kWmClose);
+    } else {
+      QCoreApplication::quit();
+    }
   });
   try {
     app.InitInstance();

@@ -14,7 +14,8 @@ WindowHandle HeadlessPort::WindowAt(Point screen) const {
     if (!rec.rect.Contains(screen.x, screen.y)) continue;
     if (rec.kind == WindowKind::kEditHost) return rec.handle;
     // A layered window takes the mouse only where its picture is not fully transparent.
-    int px = screen.x - rec.rect.left, py = screen.y - rec.rect.top;
+    const int px = static_cast<int>((screen.x - rec.rect.left) * scale_);
+    const int py = static_cast<int>((screen.y - rec.rect.top) * scale_);
     if (px < rec.picture.Width() && py < rec.picture.Height() &&
         rec.picture.Row(py)[px * 4 + 3] != 0) {
       return rec.handle;

@@ -2,6 +2,7 @@
 #include "platform/headless/HeadlessPort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "window/Messages.h"
@@ -102,11 +103,21 @@ WindowHandle HeadlessPort::OwnerOf(WindowHandle handle) const {
   return rec ? rec->owner : WindowHandle{};
 }
 
+std::vector<WindowHandle> HeadlessPort::OwnedWindows(WindowHandle owner) const {
+  std::vector<WindowHandle> owned;
+  for (const auto& [value, rec] : windows_) {
+    if (rec->owner == owner && !rec->destroying) owned.push_back(rec->handle);
+  }
+  return owned;
+}
+
 void HeadlessPort::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
   HeadlessWindow* rec = Lookup(handle);
   if (!rec) return;
   rec->picture = picture;
-  rec->rect = Rect{x, y, x + picture.Width(), y + picture.Height()};
+  const int width = static_cast<int>(std::lround(picture.Width() / scale_));
+  const int height = static_cast<int>(std::lround(picture.Height() / scale_));
+  rec->rect = Rect{x, y, x + width, y + height};
   ++rec->presentCount;
 }
 

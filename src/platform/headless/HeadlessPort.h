@@ -41,6 +41,7 @@ class HeadlessPort final : public Port {
   void DestroyPeer(WindowHandle handle) override;
   bool IsAlive(WindowHandle handle) const override;
   WindowHandle OwnerOf(WindowHandle handle) const override;
+  std::vector<WindowHandle> OwnedWindows(WindowHandle owner) const override;
   void Present(WindowHandle handle, const Bitmap& picture, int x, int y) override;
   Rect WindowRect(WindowHandle handle) const override;
   void Move(WindowHandle handle, const Rect& rect, bool repaint) override;
@@ -78,6 +79,7 @@ class HeadlessPort final : public Port {
   void WarningBox(WindowHandle owner, std::string_view text) override;
   Rect MonitorRectNearest(Point p) const override;
   Rect VirtualScreen() const override;
+  double ScaleAt(Point) const override { return scale_; }
   std::unique_ptr<InstanceLock> TryLockSingleInstance(std::string_view name) override;
   const Clock& GetClock() const override { return clock_; }
   // The thread is blocked: time passes, but timers fire only at the next AdvanceTime.
@@ -139,6 +141,12 @@ class HeadlessPort final : public Port {
   // --- The screen and the process ---
   // Default: one 1920 x 1080 monitor at the origin.
   void SetMonitors(std::vector<Rect> monitors);
+  // The monitors change while the program runs: every top-level window hears of it, as the
+  // platform tells them.
+  void ChangeMonitors(std::vector<Rect> monitors);
+  // Device pixels per logical pixel on every monitor (default 1). Windows keep their logical
+  // size; their pictures are `scale` times larger. Composite draws device pixels as they are.
+  void SetScale(double scale) { scale_ = scale; }
   // Another copy of the program holding the lock of that name.
   void HoldLockElsewhere(std::string name) { locks_->insert(std::move(name)); }
   // Every visible layered window drawn bottom to top over a transparent virtual screen, edit
@@ -213,6 +221,7 @@ class HeadlessPort final : public Port {
   std::vector<std::string> urls_;
   std::vector<Warning> warnings_;
   std::vector<Rect> monitors_;
+  double scale_ = 1.0;
   // Shared with the locks handed out, which may outlive the port.
   std::shared_ptr<std::set<std::string, std::less<>>> locks_;
 };

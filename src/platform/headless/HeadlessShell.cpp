@@ -52,6 +52,14 @@ void HeadlessPort::SetMonitors(std::vector<Rect> monitors) {
   if (!monitors.empty()) monitors_ = std::move(monitors);
 }
 
+void HeadlessPort::ChangeMonitors(std::vector<Rect> monitors) {
+  SetMonitors(std::move(monitors));
+  for (WindowHandle handle : Windows()) {
+    const HeadlessWindow* rec = Lookup(handle);
+    if (rec && !rec->owner) Dispatch(handle, kWmDisplayChange, 0, 0, false);
+  }
+}
+
 Rect HeadlessPort::MonitorRectNearest(Point p) const {
   const Rect* nearest = &monitors_.front();
   long long best = LLONG_MAX;

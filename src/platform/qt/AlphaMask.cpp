@@ -1,6 +1,7 @@
 #include "platform/qt/AlphaMask.h"
 
 #include <QRect>
+#include <algorithm>
 
 AlphaMask::AlphaMask(const Bitmap& picture)
     : width_(picture.Width()),
@@ -14,6 +15,36 @@ AlphaMask::AlphaMask(const Bitmap& picture)
       if (*alpha != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
     }
   }
+  FindAny();
+}
+
+AlphaMask::AlphaMask(const Bitmap& picture, int width, int height)
+    : width_(width), height_(height), wordsPerRow_((width + 63) / 64) {
+  bits_.assign(static_cast<std::size_t>(wordsPerRow_) * height_, 0);
+  // A window pixel takes the mouse when any device pixel it covers is not transparent.
+  for (int y = 0; y < height_; ++y) {
+    const int y0 = y * picture.Height() / height_;
+    const int y1 = std::max(y0 + 1, (y + 1) * picture.Height() / height_);
+    std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    for (int x = 0; x < width_; ++x) {
+      const int x0 = x * picture.Width() / width_;
+      const int x1 = std::max(x0 + 1, (x + 1) * picture.Width() / width_);
+      bool opaque = false;
+      for (int py = y0; py < y1 && py < picture.Height() && !opaque; ++py) {
+        for (int px = x0; px < x1 && px < picture.Width(); ++px) {
+          if (picture.Row(py)[px * 4 + 3] != 0) {
+            opaque = true;
+            break;
+          }
+        }
+      }
+      if (opaque) row[x / 64] |= std::uint64_t{1} << (x % 64);
+    }
+  }
+  FindAny();
+}
+
+void AlphaMask::FindAny() {
   for (std::uint64_t word : bits_) {
     if (word != 0) {
       any_ = true;

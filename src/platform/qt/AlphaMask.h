@@ -12,6 +12,9 @@ class AlphaMask {
  public:
   AlphaMask() = default;
   explicit AlphaMask(const Bitmap& picture);
+  // The mask of `picture` shown at width x height window pixels (a picture drawn at a scaled
+  // screen's resolution).
+  AlphaMask(const Bitmap& picture, int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -22,6 +25,8 @@ class AlphaMask {
   bool operator==(const AlphaMask&) const = default;
 
  private:
+  void FindAny();
+
   int width_ = 0;
   int height_ = 0;
   int wordsPerRow_ = 0;

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -49,10 +52,15 @@ std::string FlockInstanceLock::PathFor(std::string_view name) {
 std::unique_ptr<InstanceLock> FlockInstanceLock::TryLock(std::string_view name) {
   const std::string path = PathFor(name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
+  // A lock that cannot be made says nothing about another copy: that is reported, not taken for
+  // one running.
+  if (fd < 0)
+    throw std::runtime_error("cannot create the lock file " + path + ": " + std::strerror(errno));
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(fd);
-    return nullptr;
+    if (error == EWOULDBLOCK) return nullptr;
+    throw std::runtime_error("cannot lock " + path + ": " + std::strerror(error));
   }
   return std::unique_ptr<InstanceLock>(new FlockInstanceLock(fd));
 }

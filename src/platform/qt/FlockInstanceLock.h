@@ -9,7 +9,8 @@
 
 class FlockInstanceLock final : public InstanceLock {
  public:
-  // Null when another process (or another open of the same file) holds the lock.
+  // Null when another process (or another open of the same file) holds the lock; throws
+  // std::runtime_error when the lock file cannot be made or locked at all.
   static std::unique_ptr<InstanceLock> TryLock(std::string_view name);
   // $XDG_RUNTIME_DIR, or a per-user folder under /tmp where the desktop has none.
   static std::string RuntimeDirectory();

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
+#include <cmath>
 #include <cstring>
 
 #include "platform/qt/PeerEdit.h"
@@ -46,26 +46,40 @@ QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPai
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
   }
-  // Showing a mascot or a balloon piece must not take the keyboard from the entry field.
-  setAttribute(Qt::WA_ShowWithoutActivating, kind != WindowKind::kEditHost);
+  // Showing a window never takes the keyboard from another program (or from the entry field);
+  // the entry box gets it when the user clicks into it.
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
   setMouseTracking(true);
   resize(1, 1);
   winId();
+  // A layered window takes the mouse only where a presented picture shows; one that shows
+  // nothing (the balloon window that only holds the balloon's pieces) lets every click through.
+  if (kind == WindowKind::kLayeredPopup || kind == WindowKind::kLayeredToolWindow) {
+    X11WindowState::SetTakesInput(*this, false);
+  }
   X11WindowState::SkipTaskbar(*this);
 }
 
 QtPeer::~QtPeer() = default;
 
-void QtPeer::Present(const Bitmap& picture, int x, int y) {
+void QtPeer::Present(const Bitmap& picture, int x, int y, double scale) {
   QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
   // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a little-endian machine.
   for (int row = 0; row < picture.Height(); ++row) {
     std::memcpy(image.scanLine(row), picture.Row(row), static_cast<std::size_t>(picture.Pitch()));
   }
   picture_ = std::move(image);
-  ApplyMask(AlphaMask(picture));
+  int width = picture.Width();
+  int height = picture.Height();
+  if (scale != 1.0 && scale > 0) {
+    width = static_cast<int>(std::lround(width / scale));
+    height = static_cast<int>(std::lround(height / scale));
+    ApplyMask(AlphaMask(picture, width, height));
+  } else {
+    ApplyMask(AlphaMask(picture));
+  }
   presented_ = true;
-  setGeometry(x, y, std::max(picture.Width(), 1), std::max(picture.Height(), 1));
+  setGeometry(x, y, std::max(width, 1), std::max(height, 1));
   update();
 }
 
@@ -77,10 +91,10 @@ void QtPeer::ApplyMask(AlphaMask mask) {
   if (mask_.Empty()) {
     // An empty mask would mean no mask at all; a window showing nothing takes no input instead.
     clearMask();
-    if (windowHandle()) windowHandle()->setFlag(Qt::WindowTransparentForInput, true);
+    X11WindowState::SetTakesInput(*this, false);
   } else {
-    if (windowHandle()) windowHandle()->setFlag(Qt::WindowTransparentForInput, false);
     setMask(mask_.Region());
+    X11WindowState::SetTakesInput(*this, true);
   }
 }
 
@@ -140,8 +154,11 @@ void QtPeer::paintEvent(QPaintEvent*) {
   if (kind_ == WindowKind::kTextOverlay) {
     // The key colour stands for "nothing here": the translucent window shows the layout only.
     if (layout_) textPainter_.Paint(painter, *layout_);
-  } else if (!picture_.isNull()) {
+  } else if (!picture_.isNull() && picture_.size() == size()) {
     painter.drawImage(0, 0, picture_);
+  } else if (!picture_.isNull()) {
+    // Drawn at a scaled screen's resolution: one picture pixel to one device pixel.
+    painter.drawImage(QRectF(rect()), picture_);
   }
 }
 

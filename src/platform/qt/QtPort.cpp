@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <thread>
@@ -30,6 +34,8 @@ class PostedMessage final : public QEvent {
   WParam w;
   LParam l;
 };
+
+constexpr int kScreensSettleMs = 200;
 
 QIcon DrawnIcon() {
   QPixmap pixmap(32, 32);
@@ -69,7 +75,58 @@ QtPort::QtPort(const Codepage& codepage)
       editCodec_(codepage),
       textPainter_(codepage),
       icon_(DrawnIcon()),
-      mailbox_(std::make_unique<Mailbox>(*this)) {}
+      mailbox_(std::make_unique<Mailbox>(*this)),
+      screensSettle_(std::make_unique<QTimer>()) {
+  screensSettle_->setSingleShot(true);
+  screensSettle_->setInterval(kScreensSettleMs);
+  QObject::connect(screensSettle_.get(), &QTimer::timeout,
+                   [this] { SendToTopLevel(kWmDisplayChange, 0); });
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (app == nullptr) return;
+  for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
+  QObject::connect(app, &QGuiApplication::screenAdded, mailbox_.get(), [this](QScreen* screen) {
+    WatchScreen(screen);
+    OnScreensChanged();
+  });
+  QObject::connect(app, &QGuiApplication::screenRemoved, mailbox_.get(),
+                   [this](QScreen*) { OnScreensChanged(); });
+  QObject::connect(app, &QGuiApplication::primaryScreenChanged, mailbox_.get(),
+                   [this](QScreen*) { OnScreensChanged(); });
+  QObject::connect(app, &QGuiApplication::commitDataRequest, mailbox_.get(),
+                   [this](QSessionManager&) { OnSessionEnding(); });
+}
+
+void QtPort::WatchScreen(QScreen* screen) {
+  QObject::connect(screen, &QScreen::geometryChanged, mailbox_.get(),
+                   [this](const QRect&) { OnScreensChanged(); });
+  QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, mailbox_.get(),
+                   [this](qreal) { OnScreensChanged(); });
+  QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, mailbox_.get(),
+                   [this](qreal) { OnScreensChanged(); });
+}
+
+void QtPort::OnScreensChanged() { screensSettle_->start(); }
+
+void QtPort::OnSessionEnding() {
+  SendToTopLevel(kWmQueryEndSession, 0);
+  SendToTopLevel(kWmEndSession, 1);
+}
+
+void QtPort::SendToTopLevel(MessageId msg, WParam w) {
+  std::vector<WindowHandle> topLevel;
+  for (const auto& [value, rec] : windows_) {
+    if (!rec.owner && !rec.destroying) topLevel.push_back(rec.handle);
+  }
+  for (WindowHandle handle : topLevel) Send(handle, msg, w, 0);
+}
+
+std::vector<WindowHandle> QtPort::OwnedWindows(WindowHandle owner) const {
+  std::vector<WindowHandle> owned;
+  for (const auto& [value, rec] : windows_) {
+    if (rec.owner == owner && !rec.destroying) owned.push_back(rec.handle);
+  }
+  return owned;
+}
 
 QtPort::~QtPort() {
   while (!trays_.empty()) RemoveTray(trays_.begin());
@@ -165,7 +222,7 @@ WindowHandle QtPort::OwnerOf(WindowHandle handle) const {
 }
 
 void QtPort::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
-  if (Record* rec = Lookup(handle)) rec->peer->Present(picture, x, y);
+  if (Record* rec = Lookup(handle)) rec->peer->Present(picture, x, y, ScaleAt(Point{x, y}));
 }
 
 Rect QtPort::WindowRect(WindowHandle handle) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The Linux desktop port on Qt 6 Widgets: every Window gets a frameless top-level QWidget peer,
 // posted messages travel as queued Qt events, timers are QObject timers and the modal loop is a
-// QEventLoop. Needs a QApplication that outlives it; the program asks for the xcb platform first.
+// QEventLoop. Screen changes become kWmDisplayChange and the session manager's end
+// kWmQueryEndSession / kWmEndSession, as on the original platform. Needs a QApplication that
+// outlives it; the program asks for the xcb platform first.
 #include <QIcon>
 #include <QObject>
 #include <cstdint>
@@ -16,7 +18,9 @@
 #include "window/Port.h"
 
 class QEventLoop;
+class QScreen;
 class QSystemTrayIcon;
+class QTimer;
 class QtPeer;
 class QMouseEvent;
 
@@ -35,6 +39,7 @@ class QtPort final : public Port {
   void DestroyPeer(WindowHandle handle) override;
   bool IsAlive(WindowHandle handle) const override;
   WindowHandle OwnerOf(WindowHandle handle) const override;
+  std::vector<WindowHandle> OwnedWindows(WindowHandle owner) const override;
   void Present(WindowHandle handle, const Bitmap& picture, int x, int y) override;
   Rect WindowRect(WindowHandle handle) const override;
   void Move(WindowHandle handle, const Rect& rect, bool repaint) override;
@@ -72,6 +77,7 @@ class QtPort final : public Port {
   void WarningBox(WindowHandle owner, std::string_view text) override;
   Rect MonitorRectNearest(Point p) const override;
   Rect VirtualScreen() const override;
+  double ScaleAt(Point p) const override;
   std::unique_ptr<InstanceLock> TryLockSingleInstance(std::string_view name) override;
   const Clock& GetClock() const override { return clock_; }
   void Sleep(int ms) override;
@@ -89,6 +95,10 @@ class QtPort final : public Port {
   void OnEditChanged(WindowHandle host);
   void OnEditFocus(WindowHandle host, bool focused);
   void OnPostedMessage(WindowHandle handle, MessageId msg, WParam w, LParam l);
+  // Monitors came, went or changed: every top-level window hears of it once the change settles.
+  void OnScreensChanged();
+  // The desktop session is ending: top-level windows are asked, then told.
+  void OnSessionEnding();
 
  private:
   struct Record {
@@ -122,6 +132,8 @@ class QtPort final : public Port {
   void CheckLeave();
   void ApplyCursor();
   void RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it);
+  void WatchScreen(QScreen* screen);
+  void SendToTopLevel(MessageId msg, WParam w);
 
   const Codepage& codepage_;
   EditTextCodec editCodec_;
@@ -129,6 +141,9 @@ class QtPort final : public Port {
   SystemClock clock_;
   QIcon icon_;
   std::unique_ptr<Mailbox> mailbox_;
+  // Screen signals come in bursts (a monitor added reports its geometry, its DPI and the others'
+  // new places): the windows hear of them once, after a short quiet time.
+  std::unique_ptr<QTimer> screensSettle_;
   std::map<std::uint64_t, Record> windows_;
   std::uint64_t nextHandle_ = 1;
   std::vector<std::unique_ptr<ModalFrame>> modalFrames_;

@@ -144,6 +144,12 @@ Rect QtPort::MonitorRectNearest(Point p) const {
   return nearest;
 }
 
+double QtPort::ScaleAt(Point p) const {
+  const QScreen* screen = QGuiApplication::screenAt(QPoint(p.x, p.y));
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
 Rect QtPort::VirtualScreen() const {
   QRect box;
   for (const QScreen* screen : QGuiApplication::screens()) box |= screen->geometry();

@@ -1,5 +1,6 @@
 #include "platform/qt/X11WindowState.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -20,12 +21,30 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
+void X11WindowState::SetTakesInput(QWidget& widget, bool takesInput) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const auto window = static_cast<xcb_window_t>(widget.winId());
+  if (takesInput) {
+    // None restores the default input shape, which follows the bounding shape (the mask).
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_NONE);
+  } else {
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                         XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, 0, nullptr);
+  }
+  xcb_flush(connection);
+}
+
 void X11WindowState::SkipTaskbar(QWidget& widget) {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
   const auto window = static_cast<xcb_window_t>(widget.winId());
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
   std::vector<xcb_atom_t> atoms = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),

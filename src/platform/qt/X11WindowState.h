@@ -9,4 +9,9 @@ namespace X11WindowState {
 // it is first shown.
 void SkipTaskbar(QWidget& widget);
 
+// Whether the window takes the mouse at all: when not, every click goes to the window below;
+// when it does, wherever its shape (the widget's mask) shows. Qt's own switch for this leaves a
+// fixed rectangle behind when turned off again, so the input shape is set here directly.
+void SetTakesInput(QWidget& widget, bool takesInput);
+
 }  // namespace X11WindowState

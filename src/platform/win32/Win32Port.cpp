@@ -35,6 +35,9 @@ bool IsProgramMessage(UINT msg) {
     case kWmRButtonUp:
     case kWmExitSizeMove:
     case kWmMouseLeave:
+    case kWmQueryEndSession:
+    case kWmEndSession:
+    case kWmDisplayChange:
       return true;
     default:
       // WM_USER up to the registered messages: the program's UM_ messages and the tray's.
@@ -149,6 +152,19 @@ WindowHandle Win32Port::OwnerOf(WindowHandle handle) const {
   if (peer == nullptr) return {};
   Peer* owner = FromNative(GetWindow(peer->hwnd, GW_OWNER));
   return owner ? owner->handle : WindowHandle{};
+}
+
+std::vector<WindowHandle> Win32Port::OwnedWindows(WindowHandle owner) const {
+  std::vector<WindowHandle> owned;
+  Peer* ownerPeer = Lookup(owner);
+  if (ownerPeer == nullptr) return owned;
+  for (const auto& [value, peer] : peers_) {
+    if (peer->ready && peer->hwnd != nullptr &&
+        GetWindow(peer->hwnd, GW_OWNER) == ownerPeer->hwnd) {
+      owned.push_back(peer->handle);
+    }
+  }
+  return owned;
 }
 
 void Win32Port::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
@@ -337,6 +353,12 @@ std::intptr_t Win32Port::Dispatch(Peer& peer, unsigned msg, std::uintptr_t w, st
       return 0;
     }
     if (msg == WM_ERASEBKGND) return 1;  // the paint fills every pixel itself
+  }
+  if (msg == WM_DPICHANGED) {
+    // The program's sizes are fixed pixels here; the monitor's new scale only means the mascot
+    // must be brought back inside, as for any change of the displays.
+    peer.window->HandleMessage(kWmDisplayChange, 0, 0);
+    return 0;
   }
   if (msg == WM_INITMENUPOPUP) {
     if (trackedMenu_ == nullptr || !(trackedOwner_ == peer.handle)) return 0;

@@ -25,6 +25,7 @@ class Win32Port final : public Port {
   void DestroyPeer(WindowHandle handle) override;
   bool IsAlive(WindowHandle handle) const override;
   WindowHandle OwnerOf(WindowHandle handle) const override;
+  std::vector<WindowHandle> OwnedWindows(WindowHandle owner) const override;
   void Present(WindowHandle handle, const Bitmap& picture, int x, int y) override;
   Rect WindowRect(WindowHandle handle) const override;
   void Move(WindowHandle handle, const Rect& rect, bool repaint) override;
@@ -62,6 +63,8 @@ class Win32Port final : public Port {
   void WarningBox(WindowHandle owner, std::string_view text) override;
   Rect MonitorRectNearest(Point p) const override;
   Rect VirtualScreen() const override;
+  // Sizes stay in device pixels on Windows, where the program is per-monitor DPI aware: 1.
+  double ScaleAt(Point) const override { return 1.0; }
   std::unique_ptr<InstanceLock> TryLockSingleInstance(std::string_view name) override;
   const Clock& GetClock() const override { return clock_; }
   void Sleep(int ms) override;

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/win32/Cp932Calls.h"
 #include "platform/win32/Win32Codepage.h"
@@ -313,7 +314,13 @@ class Win32Port::Lock final : public InstanceLock {
 std::unique_ptr<InstanceLock> Win32Port::TryLockSingleInstance(std::string_view name) {
   // Created not owned, then taken without waiting: a copy that finds it held ends at once.
   HANDLE mutex = CreateMutexW(nullptr, FALSE, Win32Codepage::Wide(name).c_str());
-  if (mutex == nullptr) return nullptr;
+  if (mutex == nullptr) {
+    // Denied: another user's copy holds it. Anything else says nothing about another copy.
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED) return nullptr;
+    throw std::runtime_error("cannot create the single-instance mutex (error " +
+                             std::to_string(error) + ")");
+  }
   const DWORD waited = WaitForSingleObject(mutex, 0);
   // An abandoned mutex (a copy that crashed) is ours now.
   if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return std::make_unique<Lock>(mutex);

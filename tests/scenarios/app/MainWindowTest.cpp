@@ -49,6 +49,22 @@ class DownHttp final : public HttpClient {
   std::vector<std::string> urls;
 };
 
+// Counts the settings file's writes.
+class WriteCounter final : public AppTrace {
+ public:
+  void SettingsWritten(const std::string&) override { ++writes; }
+  int writes = 0;
+};
+
+// A window of the program's kind owned by another: a balloon and its pieces.
+class Owned final : public Window {
+ public:
+  Owned(Port& port, WindowHandle owner, const Rect& at) : Window(port) {
+    Create(WindowKind::kLayeredPopup, owner, true);
+    MoveWindow(at.left, at.top, at.Width(), at.Height());
+  }
+};
+
 class MainWindow : public ::testing::Test {
  protected:
   MainWindow() {
@@ -103,7 +119,7 @@ class MainWindow : public ::testing::Test {
   MapResourceRegistry resources;
   DownHttp http;
   PlaceholderBalloons balloons;
-  AppTrace trace;
+  WriteCounter trace;
   AppServices services{port, http, xml, png, codepage, resources};
   MascotOptions options;
   std::filesystem::path dir;
@@ -295,3 +311,82 @@ TEST_F(MainWindow, TheFirstFeedCheckComesAfterTenMinutes) {
 }
 
 }  // namespace
+
+TEST_F(MainWindow, SettingsAreWrittenWhenTheyChangeAndOnlyThen) {
+  WriteSettings("mid");
+  Run({[&](CRssMobbitDlg&) {
+         port.AdvanceTime(5000);
+         EXPECT_EQ(trace.writes, 0);  // nothing changed at start or since
+       },
+       [&](CRssMobbitDlg& dlg) {
+         port.ChooseMenuCommand(kIdSizeMin);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+       },
+       [&](CRssMobbitDlg& dlg) {
+         // On disk at once: a process killed now loses nothing.
+         EXPECT_NE(ReadSettings().find("\r\nmin\r\n"), std::string::npos);
+         port.ChooseMenuCommand(kIdTopmost);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+       },
+       [&](CRssMobbitDlg&) {
+         EXPECT_NE(ReadSettings().find(std::string("\r\n") +
+                                       std::string(literals::kSettingTopmost) + "\r\n"),
+                   std::string::npos);
+         port.AdvanceTime(5000);
+         EXPECT_EQ(trace.writes, 2);
+       }});
+  EXPECT_EQ(trace.writes, 3);  // and once more at the end
+}
+
+TEST_F(MainWindow, AFileThatCannotBeWrittenIsReportedOnce) {
+  options.settingsPath = dir / "no-such-folder" / "RssMobbit.init";
+  Run({[&](CRssMobbitDlg& dlg) {
+    for (int command : {kIdSizeMin, kIdTopmost, kIdSizeBig}) {
+      port.ChooseMenuCommand(command);
+      port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+      port.AdvanceTime(100);
+    }
+  }});
+  ASSERT_EQ(port.Warnings().size(), 1u);
+  EXPECT_NE(port.Warnings().front().text.find("RssMobbit.init"), std::string::npos);
+  EXPECT_EQ(trace.writes, 0);
+}
+
+TEST_F(MainWindow, TheSessionEndingWritesTheSettingsAndRemovesTheTrayIcon) {
+  Run({[&](CRssMobbitDlg& dlg) {
+    dlg.SendMessage(kWmCommand, MakeWParam(static_cast<std::uint16_t>(kIdSizeBig), 0));
+    std::filesystem::remove(options.settingsPath);
+    EXPECT_EQ(dlg.SendMessage(kWmQueryEndSession), 1);
+    EXPECT_FALSE(std::filesystem::exists(options.settingsPath));  // nothing had changed
+    dlg.SendMessage(kWmEndSession, 1);
+    // The process may end right here, with the window still open.
+    EXPECT_NE(ReadSettings().find("\r\nbig\r\n"), std::string::npos);
+    EXPECT_TRUE(port.TrayIcons().empty());
+  }});
+}
+
+TEST_F(MainWindow, ChangedScreensBringTheMascotAndWhatItOwnsBackInside) {
+  struct Case {
+    std::vector<Rect> monitors;
+    Rect mascot;
+    Point ownedShift;
+  } cases[] = {
+      // The screen shrinks: everything moves into the smaller one.
+      {{{0, 0, 1280, 800}}, {980, 590, 1280, 800}, {-320, 0}},
+      // A monitor is added on the left: nothing was outside, nothing moves.
+      {{{-1280, 0, 0, 1024}, {0, 0, 1920, 1080}}, {1620, 870, 1920, 1080}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    port.SetMonitors({{0, 0, 1920, 1080}});
+    Run({[&](CRssMobbitDlg& dlg) {
+      Owned balloon(port, dlg.Handle(), Rect{1400, 700, 1600, 800});
+      Owned piece(port, balloon.Handle(), Rect{1450, 720, 1500, 740});
+      port.ChangeMonitors(c.monitors);
+      EXPECT_EQ(MascotRect(dlg), c.mascot);
+      EXPECT_EQ(dlg.GetBounds().right, c.monitors.back().right);
+      const Point s = c.ownedShift;
+      EXPECT_EQ(balloon.GetWindowRect(), (Rect{1400 + s.x, 700 + s.y, 1600 + s.x, 800 + s.y}));
+      EXPECT_EQ(piece.GetWindowRect(), (Rect{1450 + s.x, 720 + s.y, 1500 + s.x, 740 + s.y}));
+    }});
+  }
+}

@@ -118,7 +118,10 @@ TEST_F(AnswerBalloon, HangsTheAnswerWindowBelowWithCounterButtonAndPlaceholder) 
 
   EXPECT_EQ(Field(), literals::kAnswerPlaceholder);
   EXPECT_EQ(Counter(), "16" + counterSuffix);
+  // The question opened on its own: the keyboard stays wherever the user was typing.
   EXPECT_FALSE(port.EditFocused());
+  EXPECT_FALSE(port.FocusedWindow());
+  EXPECT_FALSE(port.Foreground());
 
   FocusField();
   EXPECT_EQ(Field(), "");

@@ -73,6 +73,9 @@ class CurlHttpClientTest : public ::testing::Test {
         response.set_redirect("/hops/" + std::to_string(left - 1));
       }
     });
+    routes.Post("/post-moved", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("/hops/0");  // a page that answers a read with success
+    });
     routes.Get(R"(/redirect-to/(.+))",
                [](const httplib::Request& request, httplib::Response& response) {
                  response.set_redirect(request.matches[1].str());
@@ -261,6 +264,15 @@ TEST_F(CurlHttpClientTest, PostSendsBodyAndHeadersOverHttp10WhenAsked) {
   request.http10 = false;
   EXPECT_EQ(http_.Send(request).body.substr(0, 13), "POST HTTP/1.1");
 
+  // A post answered by a redirect was not taken where it was sent: a failure, not a read of the
+  // page it points to.
+  request.url = server_.Url("/post-moved");
+  HttpResponse moved = http_.Send(request);
+  EXPECT_FALSE(moved.ok);
+  EXPECT_EQ(moved.status, 302);
+  EXPECT_NE(moved.body, "arrived");
+
+  request.url = server_.Url("/post");
   request.headers = {"X-Injected: a\r\nHost: elsewhere"};
   HttpResponse injected = http_.Send(request);
   EXPECT_FALSE(injected.ok);

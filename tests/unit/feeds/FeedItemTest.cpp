@@ -139,7 +139,8 @@ TEST(FormatDate, GivesYearMonthDayAndWeekday) {
       {"Sun,  7 Oct 2012",
        "Oct//" + day(literals::kWeekdaySun)},          // a doubled blank shifts the tokens
       {"Sun, 7", "//7" + day(literals::kWeekdaySun)},  // missing tokens are empty
-      {"", "//()"},
+      {"", ""},  // no date: an empty plate, not bare separators
+      {"  ", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatDate(c.text), c.display) << c.text;

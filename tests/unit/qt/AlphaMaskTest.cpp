@@ -35,6 +35,23 @@ TEST(AlphaMaskTest, TheRegionHoldsExactlyThePixelsWithAlpha) {
   }
 }
 
+TEST(AlphaMaskTest, APictureAtTwiceTheWindowsPixelsTakesTheMouseWhereAnyOfItsPixelsShows) {
+  // 8 x 6 device pixels for a 4 x 3 window: one opaque device pixel makes its window pixel
+  // opaque, and a faint one counts like any other.
+  Bitmap picture(8, 6);
+  picture.Row(3)[5 * 4 + 3] = 255;  // window pixel (2, 1)
+  picture.Row(0)[0 * 4 + 3] = 1;    // window pixel (0, 0)
+  const AlphaMask mask(picture, 4, 3);
+  EXPECT_EQ(mask.Width(), 4);
+  EXPECT_EQ(mask.Height(), 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(mask.Contains(x, y), (x == 2 && y == 1) || (x == 0 && y == 0)) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(AlphaMask(Bitmap(8, 6), 4, 3).Empty());
+}
+
 TEST(AlphaMaskTest, SameShapeComparesEqualWhateverTheColours) {
   Bitmap a = Blob(30, 20, 5);
   Bitmap b = a;

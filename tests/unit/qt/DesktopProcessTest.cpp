@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "QtTestApp.h"
 #include "platform/qt/DesktopPaths.h"
+#include "platform/qt/ProgramIcon.h"
+#include "platform/qt/QuitSignals.h"
 #include "platform/qt/ShowRequestListener.h"
+#include "resources/BuiltInResources.h"
 
 namespace {
 
@@ -62,6 +71,36 @@ TEST_F(DesktopProcessTest, SettingsLiveInAPrivateFolderUnderTheConfigurationFold
   setenv("HOME", dir_.c_str(), 1);
   EXPECT_EQ(DesktopPaths::ConfigFolder(), std::filesystem::path(dir_) / ".config" / "RssMobbit");
   setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopProcessTest, EndingSignalsArriveOnTheEventLoop) {
+  std::vector<int> seen;
+  {
+    const QuitSignals quit([&](int signal) { seen.push_back(signal); });
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      ASSERT_EQ(raise(signal), 0);  // the process lives on: the handler only notes it
+    }
+    EXPECT_TRUE(seen.empty());  // nothing runs inside the handler
+    EXPECT_TRUE(RunEventsUntil([&] { return seen.size() == 3; }));
+  }
+  EXPECT_EQ(seen, (std::vector<int>{SIGTERM, SIGHUP, SIGINT}));
+}
+
+TEST_F(DesktopProcessTest, TheIconIsTheProgramsOwnInEverySizeOfTheIconFile) {
+  MapResourceRegistry resources;
+  RegisterBuiltInResources(resources);
+  const QIcon icon = ProgramIcon::FromResources(resources);
+  ASSERT_FALSE(icon.isNull());
+  QList<QSize> sizes = icon.availableSizes();
+  std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+  EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+  const QImage image = icon.pixmap(32).toImage();
+  EXPECT_GT(qAlpha(image.pixel(16, 16)), 0);
+  EXPECT_TRUE(ProgramIcon::FromResources(MapResourceRegistry()).isNull());
 }
 
 }  // namespace

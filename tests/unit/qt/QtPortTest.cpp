@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,10 @@ TEST_F(QtPortTest, DestroyingTheModalWindowEndsItsLoop) {
 TEST_F(QtPortTest, PresentPlacesTheWindowAndOnlyOpaquePixelsTakeTheMouse) {
   Recorder a(port_, log_, "a");
   a.Create(WindowKind::kLayeredPopup, WindowHandle{}, true);
+  // Shown but never presented, as the balloon window that only holds its pieces: no click.
+  port_.Move(a.Handle(), Rect{100, 50, 400, 250}, true);
+  QTest::mouseClick(port_.PeerOf(a.Handle()), Qt::LeftButton, {}, QPoint(30, 25));
+  EXPECT_TRUE(log_.empty());
   port_.Present(a.Handle(), Square(40, 20), 100, 50);
   EXPECT_EQ(port_.WindowRect(a.Handle()), (Rect{100, 50, 140, 90}));
   port_.Present(a.Handle(), Square(60, 20), 10, 20);
@@ -259,6 +264,11 @@ TEST_F(QtPortTest, TheInstanceLockExcludesASecondHolderUntilReleased) {
   EXPECT_NE(port_.TryLockSingleInstance("Other"), nullptr);
   first.reset();
   EXPECT_NE(port_.TryLockSingleInstance("RssMobbitMutex"), nullptr);
+
+  // A lock that cannot be made is an error, never "another copy is running".
+  setenv("XDG_RUNTIME_DIR", (dir + "/missing/folder").c_str(), 1);
+  EXPECT_THROW(port_.TryLockSingleInstance("RssMobbitMutex"), std::runtime_error);
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   std::filesystem::remove_all(dir);
 }
 

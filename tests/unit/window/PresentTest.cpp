@@ -56,6 +56,28 @@ TEST_F(PresentTest, DrawsIntoAFreshTransparentPictureOfTheGivenSizeAndPlacesIt) 
   EXPECT_EQ(Record().presentCount, 2);
 }
 
+TEST_F(PresentTest, OnAScaledScreenThePictureHasTheDevicePixelsAndTheWindowItsLogicalSize) {
+  struct Case {
+    double scale;
+    int width, height;
+    Point device;
+  } cases[] = {
+      {1.0, 609, 421, {609, 421}},
+      {2.0, 300, 210, {600, 420}},
+      {1.5, 150, 105, {225, 158}},
+  };
+  for (const Case& c : cases) {
+    port.SetScale(c.scale);
+    SolidDrawable solid(0xFF000000);
+    LayeredDialog::Present(solid, *window, c.width, c.height, 100, 50);
+    // Drawn straight at the device's size, not enlarged from a logical-size picture.
+    EXPECT_EQ(solid.lastRect, (Rect{0, 0, c.device.x, c.device.y})) << c.scale;
+    EXPECT_EQ(Record().picture.Width(), c.device.x) << c.scale;
+    EXPECT_EQ(Record().picture.Height(), c.device.y) << c.scale;
+    EXPECT_EQ(Record().rect, (Rect{100, 50, 100 + c.width, 50 + c.height})) << c.scale;
+  }
+}
+
 TEST_F(PresentTest, ADrawableThatDrawsNothingLeavesTheWindowFullyTransparentAtItsSize) {
   SolidDrawable solid;
   LayeredDialog::Present(solid, *window, 40, 40, 0, 0);
