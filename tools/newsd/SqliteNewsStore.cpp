@@ -30,26 +30,48 @@ StoredAnswer ReadAnswer(const SqliteStatement& row) {
 
 }  // namespace
 
-SqliteNewsStore::SqliteNewsStore(const std::string& path, std::chrono::milliseconds busyTimeout) {
+namespace {
+
+sqlite3* Connect(const std::string& path, std::chrono::milliseconds busyTimeout) {
+  sqlite3* db = nullptr;
   const int rc =
-      sqlite3_open_v2(path.c_str(), &db_,
+      sqlite3_open_v2(path.c_str(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    sqlite3_close(db_);
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
     throw std::runtime_error("cannot open " + path + ": " + message);
   }
+  // The command line and running servers may write the same file; wait for each other.
+  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+  return db;
+}
+
+bool InMemory(const std::string& path) {
+  return path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
+}
+
+}  // namespace
+
+SqliteNewsStore::SqliteNewsStore(const std::string& path, std::chrono::milliseconds busyTimeout)
+    : db_(Connect(path, busyTimeout)), readLock_(InMemory(path) ? mutex_ : readerMutex_) {
   try {
-    // The command line and running servers may write the same file; wait for each other.
-    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+    if (!InMemory(path)) {
+      // Readers and the writer do not wait for each other, and a commit is one sync of the log.
+      Execute("PRAGMA journal_mode = WAL");
+    }
     Migrate();
+    reader_ = InMemory(path) ? db_ : Connect(path, busyTimeout);
   } catch (...) {
     sqlite3_close(db_);
     throw;
   }
 }
 
-SqliteNewsStore::~SqliteNewsStore() { sqlite3_close(db_); }
+SqliteNewsStore::~SqliteNewsStore() {
+  if (reader_ != db_) sqlite3_close(reader_);
+  sqlite3_close(db_);
+}
 
 void SqliteNewsStore::Execute(const char* sql) {
   char* error = nullptr;
@@ -106,9 +128,9 @@ std::int64_t SqliteNewsStore::AddItem(Feed feed, const std::string& category,
 }
 
 std::vector<StoredItem> SqliteNewsStore::Items(Feed feed) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readLock_);
   SqliteStatement select(
-      db_,
+      reader_,
       (std::string(kItemColumns) + " WHERE feed = ?1 ORDER BY published DESC, id DESC").c_str());
   select.Bind(1, std::string_view(StoreRows::FeedName(feed)));
   std::vector<StoredItem> items;
@@ -117,8 +139,8 @@ std::vector<StoredItem> SqliteNewsStore::Items(Feed feed) const {
 }
 
 std::optional<StoredItem> SqliteNewsStore::Item(std::int64_t id) const {
-  std::lock_guard lock(mutex_);
-  SqliteStatement select(db_, (std::string(kItemColumns) + " WHERE id = ?1").c_str());
+  std::lock_guard lock(readLock_);
+  SqliteStatement select(reader_, (std::string(kItemColumns) + " WHERE id = ?1").c_str());
   select.Bind(1, id);
   if (!select.Step()) return std::nullopt;
   return ReadItem(select);
@@ -149,20 +171,66 @@ bool SqliteNewsStore::DeleteItem(std::int64_t id) {
 }
 
 void SqliteNewsStore::AddAnswer(const StoredAnswer& answer) {
-  std::lock_guard lock(mutex_);
-  SqliteStatement insert(db_,
-                         "INSERT INTO answers (question, answer, received, sender)"
-                         " VALUES (?1, ?2, ?3, ?4)");
-  insert.Bind(1, answer.question);
-  insert.Bind(2, answer.answer);
-  insert.Bind(3, answer.received);
-  insert.Bind(4, answer.from);
-  insert.Step();
+  PendingAnswer mine{&answer};
+  std::unique_lock lock(batchMutex_);
+  pending_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      batchDone_.wait(lock);
+      continue;
+    }
+    // This caller commits every answer waiting now, its own among them.
+    committing_ = true;
+    std::vector<PendingAnswer*> batch;
+    batch.swap(pending_);
+    lock.unlock();
+    Commit(batch);
+    lock.lock();
+    committing_ = false;
+    batchDone_.notify_all();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteNewsStore::Commit(const std::vector<PendingAnswer*>& batch) {
+  std::exception_ptr error;
+  {
+    std::lock_guard lock(mutex_);
+    try {
+      Execute("BEGIN IMMEDIATE");
+      try {
+        SqliteStatement insert(db_,
+                               "INSERT INTO answers (question, answer, received, sender)"
+                               " VALUES (?1, ?2, ?3, ?4)");
+        for (PendingAnswer* pending : batch) {
+          const StoredAnswer& answer = *pending->answer;
+          insert.Bind(1, answer.question);
+          insert.Bind(2, answer.answer);
+          insert.Bind(3, answer.received);
+          insert.Bind(4, answer.from);
+          insert.Step();
+          insert.Reset();
+        }
+        Execute("COMMIT");
+      } catch (...) {
+        // Nothing of the batch stays: every caller learns that its answer was not stored.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  std::lock_guard lock(batchMutex_);
+  for (PendingAnswer* pending : batch) {
+    pending->error = error;
+    pending->done = true;
+  }
 }
 
 std::vector<StoredAnswer> SqliteNewsStore::Answers() const {
-  std::lock_guard lock(mutex_);
-  SqliteStatement select(db_,
+  std::lock_guard lock(readLock_);
+  SqliteStatement select(reader_,
                          "SELECT id, question, answer, received, sender FROM answers ORDER BY id");
   std::vector<StoredAnswer> answers;
   while (select.Step()) answers.push_back(ReadAnswer(select));
@@ -170,15 +238,15 @@ std::vector<StoredAnswer> SqliteNewsStore::Answers() const {
 }
 
 AnswerPage SqliteNewsStore::FindAnswers(const AnswerQuery& query) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readLock_);
   AnswerPage page;
-  SqliteStatement count(db_, (std::string("SELECT count(*)") + kAnswerFilter).c_str());
+  SqliteStatement count(reader_, (std::string("SELECT count(*)") + kAnswerFilter).c_str());
   count.Bind(1, query.question);
   count.Bind(2, query.text);
   if (count.Step()) page.total = count.Int(0);
-  SqliteStatement select(db_, (std::string("SELECT id, question, answer, received, sender") +
-                               kAnswerFilter + " ORDER BY id DESC LIMIT ?3 OFFSET ?4")
-                                  .c_str());
+  SqliteStatement select(reader_, (std::string("SELECT id, question, answer, received, sender") +
+                                   kAnswerFilter + " ORDER BY id DESC LIMIT ?3 OFFSET ?4")
+                                      .c_str());
   select.Bind(1, query.question);
   select.Bind(2, query.text);
   // SQLite reads a negative limit as "no limit".
@@ -189,8 +257,8 @@ AnswerPage SqliteNewsStore::FindAnswers(const AnswerQuery& query) const {
 }
 
 std::optional<std::string> SqliteNewsStore::Setting(const std::string& key) const {
-  std::lock_guard lock(mutex_);
-  SqliteStatement select(db_, "SELECT value FROM settings WHERE key = ?1");
+  std::lock_guard lock(readLock_);
+  SqliteStatement select(reader_, "SELECT value FROM settings WHERE key = ?1");
   select.Bind(1, key);
   if (!select.Step()) return std::nullopt;
   return select.Text(0);
@@ -207,7 +275,7 @@ void SqliteNewsStore::SetSetting(const std::string& key, const std::string& valu
 }
 
 std::int64_t SqliteNewsStore::Version() const {
-  std::lock_guard lock(mutex_);
-  SqliteStatement select(db_, "SELECT version FROM item_changes");
+  std::lock_guard lock(readLock_);
+  SqliteStatement select(reader_, "SELECT version FROM item_changes");
   return select.Step() ? select.Int(0) : 0;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The store in one SQLite file (or in memory): the default for a single server and the mascot's
-// demo mode.
+// demo mode. A file is kept in write-ahead-log mode with a second connection for reading, so
+// feeds are read while answers are written; answers arriving together are committed together,
+// one sync to the disk for the lot.
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <vector>
 
 #include "newsd/NewsStore.h"
 
@@ -31,9 +36,25 @@ class SqliteNewsStore : public NewsStore {
   std::int64_t Version() const override;
 
  private:
+  struct PendingAnswer {
+    const StoredAnswer* answer = nullptr;
+    bool done = false;
+    std::exception_ptr error = nullptr;
+  };
+
   void Execute(const char* sql);
   void Migrate();
+  void Commit(const std::vector<PendingAnswer*>& batch);
 
+  // Writes go through db_, reads through reader_ (the same connection for ":memory:").
   sqlite3* db_ = nullptr;
+  sqlite3* reader_ = nullptr;
   mutable std::mutex mutex_;
+  mutable std::mutex readerMutex_;
+  std::mutex& readLock_;
+
+  std::mutex batchMutex_;
+  std::condition_variable batchDone_;
+  std::vector<PendingAnswer*> pending_;
+  bool committing_ = false;
 };

@@ -19,6 +19,8 @@ class SqliteStatement {
   void Bind(int index, std::int64_t value);
   // True while there is a row to read.
   bool Step();
+  // Ready to step again with new bindings.
+  void Reset();
   std::string Text(int column) const;
   std::int64_t Int(int column) const;
 

@@ -38,10 +38,11 @@ TEST_F(LockedDatabase, AnswersServiceUnavailableAndLosesNoAcceptedAnswer) {
   ASSERT_EQ(client->Post("/mobbit/02/widjet/rss.php", post, form)->status, 200);
 
   Lock();
+  // Readers do not wait for a writer: the feeds are still served.
   for (const char* path : {"/healthz", "/mobbit/02/widjet/rss.php?mode=rss"}) {
     const auto response = client->Get(path);
     ASSERT_TRUE(response) << path;
-    EXPECT_EQ(response->status, 503) << path;
+    EXPECT_EQ(response->status, 200) << path;
   }
   const auto refused = client->Post("/mobbit/02/widjet/rss.php", post, form);
   ASSERT_TRUE(refused);
@@ -49,7 +50,6 @@ TEST_F(LockedDatabase, AnswersServiceUnavailableAndLosesNoAcceptedAnswer) {
   EXPECT_EQ(refused->get_header_value("Retry-After"), "5");
   Unlock();
 
-  EXPECT_EQ(client->Get("/healthz")->status, 200);
   EXPECT_EQ(client->Post("/mobbit/02/widjet/rss.php", post, form)->status, 200);
   // Every 200 is one stored answer, and the refused one is not among them.
   EXPECT_EQ(server->Answers().size(), 2u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "unit/newsd/StoreBackends.h"
@@ -55,6 +56,24 @@ TEST_P(StoreContract, KeepsItemsNewestFirstAndAnswersInArrivalOrderAcrossOpening
   EXPECT_EQ(answers[0].received, 400);
   EXPECT_EQ(answers[1].answer, "二つ目");
   EXPECT_LT(answers[0].id, answers[1].id);
+}
+
+TEST_P(StoreContract, StoresEachAnswerFromManyThreadsOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kEach = 25;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        store->AddAnswer({"q", std::to_string(t) + "-" + std::to_string(i), i, "x"});
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::set<std::string> texts;
+  for (const auto& answer : store->Answers()) texts.insert(answer.answer);
+  EXPECT_EQ(store->Answers().size(), std::size_t{kThreads * kEach});
+  EXPECT_EQ(texts.size(), std::size_t{kThreads * kEach});
 }
 
 TEST_P(StoreContract, RefusesTextThatIsNotUtf8OrAnEmptyTitle) {
