@@ -7,23 +7,9 @@
 #include "feeds/CNewsRssReader.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
+#include "support/MemoryHttpClient.h"
 
 namespace {
-
-class MemoryHttpClient final : public HttpClient {
- public:
-  explicit MemoryHttpClient(std::string body) : body_(std::move(body)) {}
-  HttpResponse Send(const HttpRequest&) override {
-    HttpResponse response;
-    response.ok = true;
-    response.status = 200;
-    response.body = body_;
-    return response;
-  }
-
- private:
-  std::string body_;
-};
 
 constexpr int kItems = 2000;
 constexpr std::size_t kFeedBytes = 1024 * 1024;

@@ -23,7 +23,10 @@ bool IsWebLink(std::string_view link) {
 }
 
 int SpeechLineCount(std::string_view title) {
-  return static_cast<int>(shiftjis::CountChars(title).characters / kCharactersPerLine) + 1;
+  // Lines past the cut would be empty windows: a feed title of megabytes must not make tens of
+  // thousands of them.
+  const std::size_t lines = shiftjis::CountChars(title).characters / kCharactersPerLine + 1;
+  return static_cast<int>(std::min(lines, kMaxSpeechLines));
 }
 
 int CloudLineCount(std::size_t items, int page) {

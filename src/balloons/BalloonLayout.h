@@ -20,12 +20,15 @@ inline constexpr int kPieceHeight = 40;
 inline constexpr std::size_t kCharactersPerLine = 18;
 inline constexpr std::size_t kTitleUnits = 299;
 inline constexpr int kEntriesPerPage = 5;
+// The lines that can show text of a title cut at 299: 16 full lines and one of 11.
+inline constexpr std::size_t kMaxSpeechLines =
+    (kTitleUnits + kCharactersPerLine - 1) / kCharactersPerLine;
 
 // Only these reach the browser; anything else from a feed is ignored.
 bool IsWebLink(std::string_view link);
 
 // Lines of a news or answer balloon: one more than the title's characters / 18, so a title of
-// exactly 18 characters has an empty second line.
+// exactly 18 characters has an empty second line; at most the 17 lines that can show text.
 int SpeechLineCount(std::string_view title);
 // Entries on a history page: what is left from page * 5 on, at most 5 (a page past the end, or a
 // negative one, also gives 5, as the unsigned comparison did).

@@ -52,4 +52,31 @@ inline void ExpectQuestionMarks(const Codepage& codepage) {
   EXPECT_EQ(codepage.ToUtf8("a\x82"), "a?");  // a lone lead byte at the end
 }
 
+// A lead byte without its trail byte (a text cut by byte count) is one "?", and the byte after it
+// is kept: a title cut before "</title>" must not take the "<" with it.
+inline void ExpectLoneLeadBytes(const Codepage& codepage) {
+  const struct {
+    std::string cp932;
+    const char* utf8;
+  } cases[] = {
+      {"\x83<", "?<"},
+      {"\x83</title>", "?</title>"},
+      {"\x83 x", "? x"},
+      {"\x83"
+       "1",
+       "?1"},
+      {"\x83"
+       "a",
+       "ヂ"},  // an ASCII letter can trail a lead byte: they make one character
+      {"a\x83", "a?"},
+      {"\x83\x7f", "?\x7f"},
+      {"\x83\x83\x40", "ャ@"},  // so can another lead byte
+      {"\x83\x5e\x83\x43\x83\x67\x83 x", "タイト? x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(codepage.ToUtf8(c.cp932), c.utf8) << c.utf8;
+    EXPECT_EQ(codepage.FromUtf16(codepage.ToUtf16(c.cp932)), codepage.FromUtf8(c.utf8)) << c.utf8;
+  }
+}
+
 }  // namespace codepage_cases

@@ -23,4 +23,8 @@ TEST(Win32Codepage, UnrepresentableCharactersBecomeOneQuestionMarkEach) {
   codepage_cases::ExpectQuestionMarks(Win32Codepage());
 }
 
+TEST(Win32Codepage, ALeadByteWithoutItsTrailByteIsOneQuestionMark) {
+  codepage_cases::ExpectLoneLeadBytes(Win32Codepage());
+}
+
 }  // namespace

@@ -53,7 +53,8 @@ std::vector<WindowHandle> HeadlessPort::Windows() const {
 }
 
 WindowHandle HeadlessPort::CreatePeer(Window& window, WindowHandle owner, WindowKind kind) {
-  if (owner && !Lookup(owner)) return {};
+  HeadlessWindow* ownerRec = owner ? Lookup(owner) : nullptr;
+  if (owner && !ownerRec) return {};
   auto rec = std::make_unique<HeadlessWindow>();
   rec->handle = WindowHandle{nextHandle_++};
   rec->window = &window;
@@ -61,6 +62,7 @@ WindowHandle HeadlessPort::CreatePeer(Window& window, WindowHandle owner, Window
   rec->kind = kind;
   rec->zOrder = nextZ_++;
   WindowHandle handle = rec->handle;
+  if (ownerRec) ownerRec->owned.insert(handle.value);
   windows_.emplace(handle.value, std::move(rec));
   return handle;
 }
@@ -70,17 +72,16 @@ void HeadlessPort::DestroyPeer(WindowHandle handle) {
   if (!rec || rec->destroying) return;
   rec->destroying = true;
 
-  // Owned windows go first, the newest first, as the platform tears down an owner.
-  std::vector<WindowHandle> owned;
-  for (const auto& [value, other] : windows_) {
-    if (other->owner == handle) owned.push_back(other->handle);
-  }
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) DestroyPeer(*it);
+  // Owned windows go first, the newest first, as the platform tears down an owner. A copy: each
+  // one leaves the set as it goes, and a handler may create or destroy windows meanwhile.
+  const std::vector<std::uint64_t> owned(rec->owned.rbegin(), rec->owned.rend());
+  for (std::uint64_t value : owned) DestroyPeer(WindowHandle{value});
 
   Send(handle, kWmDestroy, 0, 0);
 
   rec = Lookup(handle);
   Window* window = rec->window;
+  if (HeadlessWindow* ownerRec = Lookup(rec->owner)) ownerRec->owned.erase(handle.value);
   windows_.erase(handle.value);
   std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
   std::erase_if(queue_, [&](const Queued& q) { return q.target == handle; });
@@ -162,11 +163,7 @@ void HeadlessPort::BringToTop(WindowHandle handle) {
   if (!rec) return;
   rec->zOrder = nextZ_++;
   // Owned windows stay above their owner.
-  std::vector<WindowHandle> owned;
-  for (const auto& [value, other] : windows_) {
-    if (other->owner == handle) owned.push_back(other->handle);
-  }
-  for (WindowHandle h : owned) BringToTop(h);
+  for (std::uint64_t value : rec->owned) BringToTop(WindowHandle{value});
 }
 
 bool HeadlessPort::EffectiveTopmost(const HeadlessWindow& rec) const {

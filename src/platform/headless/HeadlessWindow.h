@@ -2,6 +2,7 @@
 // What the headless port knows of one window: the record tests and the snapshot read.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "skin/Bitmap.h"
@@ -35,6 +36,9 @@ struct HeadlessWindow {
   std::optional<TextLayout> text;
   int textPaints = 0;
   std::optional<HeadlessEdit> edit;
+  // The windows this one owns, by handle value, oldest first: tearing down or raising an owner
+  // visits its own windows without looking at every other window.
+  std::set<std::uint64_t> owned;
   // Higher is nearer the viewer, within the topmost band or below it.
   std::uint64_t zOrder = 0;
 };

@@ -2,10 +2,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "text/ShiftJis.h"
 
 namespace {
 
@@ -51,47 +54,52 @@ iconv_t Descriptor(const char* to, const char* from) {
   return cache.Get(to, from);
 }
 
-// Converts `input` character by character so that one unconvertible character becomes one
-// `replacement` and the rest of the text survives. Bytes that are not valid in the source
-// encoding are replaced the same way.
+// Length of the broken or unconvertible source character at `in`, so that it becomes exactly one
+// `replacement` and the rest of the text survives.
+std::size_t BrokenCharLength(const char* from, std::string_view in, std::size_t unitSize) {
+  if (unitSize == 2) {
+    // UTF-16: a surrogate pair is one character.
+    char16_t unit = 0;
+    if (in.size() >= 4) std::memcpy(&unit, in.data(), 2);
+    return unit >= 0xD800 && unit <= 0xDBFF ? 4 : std::min<std::size_t>(2, in.size());
+  }
+  if (std::strcmp(from, "CP932") == 0) return shiftjis::CharLength(in, 0);
+  std::size_t length = 1;
+  while (length < in.size() && (static_cast<unsigned char>(in[length]) & 0xC0) == 0x80) ++length;
+  return length;
+}
+
+// Converts the whole input in as few iconv calls as it allows, straight into the result, which
+// grows with the input: a feed of megabytes converts in a handful of calls, not one per 64 bytes.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::string_view replacement, std::size_t unitSize) {
   iconv_t cd = Descriptor(to, from);
-  std::string out;
-  out.reserve(input.size() * 2);
-  std::vector<char> buffer(64);
+  // Enough for most texts at once (Japanese grows by half from code page 932 to UTF-8); the
+  // rest doubles as needed.
+  std::string out(input.size() + input.size() / 2 + 16, '\0');
+  std::size_t used = 0;
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
   while (inLeft > 0) {
-    char* outPtr = buffer.data();
-    std::size_t outLeft = buffer.size();
-    std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer.data(), buffer.size() - outLeft);
+    char* outPtr = out.data() + used;
+    std::size_t outLeft = out.size() - used;
+    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    used = out.size() - outLeft;
     if (rc != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    // EILSEQ or EINVAL: skip one source character and put the replacement in its place.
-    std::size_t skip = unitSize;
-    if (unitSize == 1) {
-      // Source is CP932 or UTF-8: skip the bytes of one (possibly broken) character.
-      unsigned char c = static_cast<unsigned char>(*in);
-      if (std::strcmp(from, "CP932") == 0) {
-        skip = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && inLeft >= 2 ? 2 : 1;
-      } else {
-        skip = 1;
-        while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
-      }
-    } else if (inLeft >= 4) {
-      // UTF-16: a surrogate pair is one character.
-      char16_t unit;
-      std::memcpy(&unit, in, 2);
-      if (unit >= 0xD800 && unit <= 0xDBFF) skip = 4;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+      continue;
     }
-    if (skip > inLeft) skip = inLeft;
+    // EILSEQ or EINVAL: the character at `in` cannot be converted or is cut short.
+    const std::size_t skip = std::min(BrokenCharLength(from, {in, inLeft}, unitSize), inLeft);
     in += skip;
     inLeft -= skip;
-    out.append(replacement);
+    if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
+    out.replace(used, replacement.size(), replacement);
+    used += replacement.size();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
+  out.resize(used);
   return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The XML document service over libxml2, with no network access, no external entities and no
-// DTD loading. A document that declares Shift_JIS is read as code page 932, the table Japanese
-// servers really use, so characters like 〜 and ① come back as they were sent.
+// The XML document service over libxml2, with no network access and no document type at all
+// (so no entity is ever expanded). A document that declares Shift_JIS is read as code page 932, the
+// table Japanese servers really use, so characters like 〜 and ① come back as they were sent.
 #include <libxml/tree.h>
 
 #include "feeds/XmlDocument.h"
@@ -16,7 +16,8 @@ class LibxmlDocument final : public XmlDocument {
   bool Load(std::string_view bytes) override;
   std::vector<XmlNode> ElementsByTagName(std::string_view name) const override;
   std::vector<XmlNode> ElementsByTagName(XmlNode element, std::string_view name) const override;
-  std::string Text(XmlNode node) const override;
+  void ForEachElement(const ElementVisitor& visit) const override;
+  std::string Text(XmlNode node, std::size_t maxBytes = kWholeText) const override;
   std::optional<std::string> Attribute(XmlNode element, std::string_view name) const override;
 
  private:

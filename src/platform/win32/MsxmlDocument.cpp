@@ -193,39 +193,62 @@ bool MsxmlDocument::Load(std::string_view bytes) {
   return loaded_;
 }
 
-void MsxmlDocument::Collect(IXMLDOMNode* parent, const std::wstring& name,
-                            std::vector<XmlNode>& out) const {
+void MsxmlDocument::Walk(IXMLDOMNode* parent, const NodeVisitor& visit) const {
   // The descendants walked in document order. getElementsByTagName would do the same, but
   // Wine's component finds no prefixed name such as "dc:date" through it. The walk keeps its
   // own stack, so a hostile document nested a hundred thousand deep cannot exhaust the thread's.
-  std::vector<ComPtr<IXMLDOMNode>> resume;  // the next sibling of each ancestor, where it has one
+  struct Resume {
+    ComPtr<IXMLDOMNode> node;  // the next sibling of an ancestor that has one
+    int depth;
+  };
+  std::vector<Resume> resume;
   ComPtr<IXMLDOMNode> node;
+  int depth = 0;
   if (FAILED(parent->get_firstChild(node.Put()))) return;
   while (node) {
     ComPtr<IXMLDOMNode> child;
     DOMNodeType type = NODE_INVALID;
     if (SUCCEEDED(node->get_nodeType(&type)) && type == NODE_ELEMENT) {
       Bstr nodeName;
-      if (SUCCEEDED(node->get_nodeName(nodeName.Put())) && nodeName.View() == name) {
-        out.push_back(XmlNode{node.Get()});
-        nodes_.push_back(ComPtr<IXMLDOMNode>::Share(node.Get()));
-      }
+      if (SUCCEEDED(node->get_nodeName(nodeName.Put()))) visit(node.Get(), nodeName.View(), depth);
       if (FAILED(node->get_firstChild(child.Put()))) child.Reset();
     }
     ComPtr<IXMLDOMNode> next;
     if (FAILED(node->get_nextSibling(next.Put()))) next.Reset();
     if (child) {
-      if (next) resume.push_back(std::move(next));
+      if (next) resume.push_back(Resume{std::move(next), depth});
       node = std::move(child);
+      ++depth;
     } else if (next) {
       node = std::move(next);
     } else if (!resume.empty()) {
-      node = std::move(resume.back());
+      node = std::move(resume.back().node);
+      depth = resume.back().depth;
       resume.pop_back();
     } else {
       node.Reset();
     }
   }
+}
+
+XmlNode MsxmlDocument::Keep(IXMLDOMNode* node) const {
+  nodes_.push_back(ComPtr<IXMLDOMNode>::Share(node));
+  return XmlNode{node};
+}
+
+void MsxmlDocument::Collect(IXMLDOMNode* parent, const std::wstring& name,
+                            std::vector<XmlNode>& out) const {
+  Walk(parent, [&](IXMLDOMNode* element, std::wstring_view elementName, int) {
+    if (elementName == name) out.push_back(Keep(element));
+  });
+}
+
+void MsxmlDocument::ForEachElement(const ElementVisitor& visit) const {
+  if (!loaded_) return;
+  Walk(static_cast<IXMLDOMDocument*>(doc_.Get()),
+       [&](IXMLDOMNode* element, std::wstring_view name, int depth) {
+         visit(Keep(element), Win32Codepage::Utf8FromWide(name), depth);
+       });
 }
 
 std::vector<XmlNode> MsxmlDocument::ElementsByTagName(std::string_view name) const {
@@ -243,15 +266,27 @@ std::vector<XmlNode> MsxmlDocument::ElementsByTagName(XmlNode element,
   return out;
 }
 
-std::string MsxmlDocument::Text(XmlNode node) const {
+std::string MsxmlDocument::Text(XmlNode node, std::size_t maxBytes) const {
   if (!node) return "";
   Bstr text;
   if (FAILED(NodeOf(node)->get_text(text.Put()))) return "";
   // Surrounding white space of an element's text is layout, not content.
   std::wstring_view view = text.View();
   while (!view.empty() && IsBlank(view.front())) view.remove_prefix(1);
+  // A UTF-8 character takes at least one byte: no more UTF-16 than that is converted.
+  if (view.size() > maxBytes) {
+    view = view.substr(0, maxBytes);
+    if (!view.empty() && view.back() >= 0xD800 && view.back() <= 0xDBFF) view.remove_suffix(1);
+  }
   while (!view.empty() && IsBlank(view.back())) view.remove_suffix(1);
-  return Win32Codepage::Utf8FromWide(view);
+  std::string utf8 = Win32Codepage::Utf8FromWide(view);
+  if (utf8.size() > maxBytes) {
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    utf8.resize(end);
+    while (!utf8.empty() && IsBlank(static_cast<wchar_t>(utf8.back()))) utf8.pop_back();
+  }
+  return utf8;
 }
 
 std::optional<std::string> MsxmlDocument::Attribute(XmlNode element, std::string_view name) const {

@@ -3,6 +3,8 @@
 // with DTDs prohibited and external resources left unresolved. A document that declares
 // Shift_JIS is read through code page 932, the table Japanese servers really use.
 #include <deque>
+#include <functional>
+#include <string_view>
 
 #include "feeds/XmlDocument.h"
 #include "platform/win32/ComApartment.h"
@@ -21,12 +23,17 @@ class MsxmlDocument final : public XmlDocument {
   bool Load(std::string_view bytes) override;
   std::vector<XmlNode> ElementsByTagName(std::string_view name) const override;
   std::vector<XmlNode> ElementsByTagName(XmlNode element, std::string_view name) const override;
-  std::string Text(XmlNode node) const override;
+  void ForEachElement(const ElementVisitor& visit) const override;
+  std::string Text(XmlNode node, std::size_t maxBytes = kWholeText) const override;
   std::optional<std::string> Attribute(XmlNode element, std::string_view name) const override;
 
  private:
+  using NodeVisitor = std::function<void(IXMLDOMNode* element, std::wstring_view name, int depth)>;
+  // Visits the elements below `parent` in document order, depth 0 for its children.
+  void Walk(IXMLDOMNode* parent, const NodeVisitor& visit) const;
   // Appends the elements named `name` below `parent`, in document order.
   void Collect(IXMLDOMNode* parent, const std::wstring& name, std::vector<XmlNode>& out) const;
+  XmlNode Keep(IXMLDOMNode* node) const;
 
   ComApartment com_;
   ComPtr<IXMLDOMDocument2> doc_;

@@ -26,7 +26,7 @@ TEST(BalloonLayout, OnlyHttpAndHttpsAreWebLinks) {
   }
 }
 
-TEST(BalloonLayout, SpeechLinesFollowTheFullLengthAndCutAt299) {
+TEST(BalloonLayout, SpeechLinesFollowTheLengthUpToTheLinesThatShowText) {
   struct Case {
     std::string title;
     int lines;
@@ -35,7 +35,11 @@ TEST(BalloonLayout, SpeechLinesFollowTheFullLengthAndCutAt299) {
       {Repeat(kA, 17), 1},
       {Repeat(kA, 18), 2},
       {Repeat("x", 36), 3},
-      {Repeat(kA, 400), 23},
+      {Repeat(kA, 287), 16},
+      {Repeat(kA, 288), 17},
+      // Past the cut at 299 no line could show text.
+      {Repeat(kA, 400), 17},
+      {Repeat("x", 1'000'000), 17},
   };
   for (const auto& c : cases) EXPECT_EQ(SpeechLineCount(c.title), c.lines) << c.title.size();
 }
@@ -49,14 +53,13 @@ TEST(BalloonLayout, SpeechLinesSplitEvery18CodeUnits) {
   auto mixed = SpeechLines(codepage, "x" + Repeat(kA, 20), 2);
   EXPECT_EQ(mixed, (std::vector<std::string>{"x" + Repeat(kA, 17), Repeat(kA, 3)}));
 
-  // 400 characters: 23 lines, the text ends at the 299th character, later lines are empty.
+  // 400 characters: the text ends at the 299th character, in the last line.
   std::string title;
   for (int i = 0; i < 400; ++i) title += static_cast<char>('a' + i % 26);
   auto cut = SpeechLines(codepage, title, SpeechLineCount(title));
-  ASSERT_EQ(cut.size(), 23u);
+  ASSERT_EQ(cut.size(), 17u);
   EXPECT_EQ(cut[15], title.substr(270, 18));
   EXPECT_EQ(cut[16], title.substr(288, 11));
-  for (std::size_t i = 17; i < cut.size(); ++i) EXPECT_EQ(cut[i], "") << i;
 }
 
 TEST(BalloonLayout, CloudEntriesAndLineCounts) {

@@ -63,19 +63,17 @@ TEST_F(NewsBalloon, PlacesItselfLeftOfTheMascotAndBuildsItsContentAtTheFirstTick
 }
 
 TEST_F(NewsBalloon, TitleLengthsGiveTheirLines) {
+  std::vector<std::string> cut(16, Repeat("x", 18));
+  cut.push_back(Repeat("x", 11));  // 299 = 16 * 18 + 11
   struct Case {
     std::string title;
     std::vector<std::string> lines;
   } cases[] = {
       {"", {""}},
       {Repeat(kA, 18), {Repeat(kA, 18), ""}},
-      {Repeat("x", 300) + "END",
-       [] {
-         std::vector<std::string> lines;
-         for (int i = 0; i < 16; ++i) lines.push_back(Repeat("x", 18));
-         lines.push_back(Repeat("x", 11));  // 299 = 16 * 18 + 11
-         return lines;
-       }()},
+      {Repeat("x", 300) + "END", cut},
+      // No line window past the cut, however long the title.
+      {Repeat("x", 20'000), cut},
   };
   for (const auto& c : cases) {
     FeedItem titled{c.title, "", "Sun, 07 Oct 2012 08:30:00", ""};

@@ -229,14 +229,12 @@ TEST(RemoveTitlePrefix, RemovesEveryOccurrenceLeftToRight) {
 
 TEST_F(FeedReaders, EntitiesNeverReachOutsideTheDocument) {
   CNewsRssReader reader(http_, xml_, codepage_);
-  // An external entity is neither loaded nor fatal: the item reads without it.
-  ASSERT_TRUE(reader.Fetch(server_.Url("/feeds/external-entity.xml"))) << reader.LastError();
-  ASSERT_EQ(reader.Items().size(), 1u);
-  EXPECT_EQ(reader.Items()[0]->title, "before  after");
-  EXPECT_EQ(reader.Items()[0]->category, literals::kPrintTypeNotice);
-  // Entities that would expand to gigabytes make the document unreadable instead.
-  EXPECT_FALSE(reader.Fetch(server_.Url("/feeds/entity-expansion.xml")));
-  EXPECT_TRUE(reader.Items().empty());
+  // A document type is refused whole: no entity is loaded or expanded.
+  for (const char* feed : {"/feeds/external-entity.xml", "/feeds/entity-expansion.xml"}) {
+    ASSERT_TRUE(reader.Fetch(server_.Url("/feeds/news-utf8.xml"))) << reader.LastError();
+    EXPECT_FALSE(reader.Fetch(server_.Url(feed))) << feed;
+    EXPECT_TRUE(reader.Items().empty()) << feed;
+  }
 }
 
 TEST_F(FeedReaders, BlogReaderTakesTitlesUnchangedAndNoCategory) {

@@ -25,4 +25,8 @@ TEST(IconvCodepage, UnrepresentableCharactersBecomeQuestionMarks) {
   codepage_cases::ExpectQuestionMarks(IconvCodepage());
 }
 
+TEST(IconvCodepage, ALeadByteWithoutItsTrailByteIsOneQuestionMark) {
+  codepage_cases::ExpectLoneLeadBytes(IconvCodepage());
+}
+
 }  // namespace

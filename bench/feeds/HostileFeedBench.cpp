@@ -1,0 +1,126 @@
+// The worst feeds we know of, each read by the news reader from memory: a flat entity expansion,
+// items nested around a 4 MiB title, a title of a million characters, a Shift_JIS feed of almost
+// 8 MiB, a feed of 100,000 items, and the teardown of as many line windows as such a title once
+// made. Each reports its time and the most heap it held at once (peak_MB); both stay under 50 ms
+// and 50 MB.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeapPeak.h"
+#include "feeds/CNewsRssReader.h"
+#include "platform/headless/HeadlessPort.h"
+#include "platform/posix/IconvCodepage.h"
+#include "platform/posix/LibxmlDocument.h"
+#include "support/MemoryHttpClient.h"
+#include "window/Window.h"
+
+namespace {
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string Rss(const std::string& items, const std::string& encoding = "UTF-8",
+                const std::string& doctype = "") {
+  return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + doctype +
+         "<rss version=\"2.0\"><channel>" + items + "</channel></rss>\n";
+}
+
+void ReportPeak(benchmark::State& state, std::size_t feedBytes) {
+  state.counters["peak_MB"] = static_cast<double>(heappeak::PeakSinceReset()) / 1e6;
+  state.counters["feed_MB"] = static_cast<double>(feedBytes) / 1e6;
+}
+
+// Reads `feed` once per iteration; `expected` items, or a refusal when it is -1.
+void ReadFeed(benchmark::State& state, const std::string& feed, long expected) {
+  MemoryHttpClient http(feed);
+  LibxmlDocumentFactory xml;
+  IconvCodepage codepage;
+  CNewsRssReader reader(http, xml, codepage);
+  heappeak::Reset();
+  for (auto _ : state) {
+    const bool read = reader.Fetch("http://feed.example/");
+    const long items = read ? static_cast<long>(reader.Items().size()) : -1;
+    if (items != expected) {
+      state.SkipWithError("the feed did not read as expected");
+      break;
+    }
+  }
+  ReportPeak(state, feed.size());
+}
+
+// One entity of 10,000 characters named 100,000 times in one title: a gigabyte once expanded.
+void BM_FlatEntityExpansion(benchmark::State& state) {
+  const std::string doctype = "<!DOCTYPE rss [<!ENTITY e \"" + std::string(10000, 'x') + "\">]>\n";
+  ReadFeed(state,
+           Rss("<item><title>" + Repeat("&e;", 100000) + "</title></item>", "UTF-8", doctype), -1);
+}
+BENCHMARK(BM_FlatEntityExpansion)->Unit(benchmark::kMillisecond);
+
+// 250 items nested around one title of 4 MiB: every item takes that title.
+void BM_NestedItemsAroundAHugeTitle(benchmark::State& state) {
+  const std::string items = Repeat("<item>", 250) + "<title>" + std::string(4 << 20, 't') +
+                            "</title>" + Repeat("</item>", 250);
+  ReadFeed(state, Rss(items), 250);
+}
+BENCHMARK(BM_NestedItemsAroundAHugeTitle)->Unit(benchmark::kMillisecond);
+
+// A title of 1,000,000 Japanese characters (3 MB of UTF-8).
+void BM_MillionCharacterTitle(benchmark::State& state) {
+  ReadFeed(state, Rss("<item><title>" + Repeat("\xe3\x81\x82", 1000000) + "</title></item>"), 1);
+}
+BENCHMARK(BM_MillionCharacterTitle)->Unit(benchmark::kMillisecond);
+
+// A Shift_JIS feed of almost 8 MiB, the download cap: 1,000 Japanese titles of 4,000 characters,
+// each cut by byte count in the middle of a character. The whole document goes through the code
+// page conversion, and every title is cut to 4 KiB.
+void BM_ShiftJisFeedOfEightMegabytes(benchmark::State& state) {
+  const std::string item = "<item><title>" + Repeat("\x82\xa0", 4000) + "\x83</title></item>";
+  ReadFeed(state, Rss(Repeat(item, 1000), "Shift_JIS"), 1000);
+}
+BENCHMARK(BM_ShiftJisFeedOfEightMegabytes)->Unit(benchmark::kMillisecond);
+
+// More items than anyone reads: 100,000 small ones.
+void BM_HundredThousandItems(benchmark::State& state) {
+  ReadFeed(state,
+           Rss(Repeat("<item><title>t</title><link>http://a.example/</link></item>", 100000)),
+           1000);
+}
+BENCHMARK(BM_HundredThousandItems)->Unit(benchmark::kMillisecond);
+
+// The line windows a title of 1,000,000 characters once made, torn down with their owner.
+void BM_HeadlessTeardownOfLineWindows(benchmark::State& state) {
+  constexpr int kWindows = 55557;
+  heappeak::Reset();
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessPort port;
+    Window owner(port);
+    owner.Create(WindowKind::kLayeredPopup, WindowHandle{});
+    std::vector<std::unique_ptr<Window>> lines;
+    lines.reserve(kWindows);
+    for (int i = 0; i < kWindows; ++i) {
+      lines.push_back(std::make_unique<Window>(port));
+      lines.back()->Create(WindowKind::kLayeredPopup, &owner);
+    }
+    state.ResumeTiming();
+    owner.DestroyWindow();
+    if (!port.Windows().empty()) {
+      state.SkipWithError("windows were left");
+      break;
+    }
+    state.PauseTiming();
+    lines.clear();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = static_cast<double>(heappeak::PeakSinceReset()) / 1e6;
+}
+BENCHMARK(BM_HeadlessTeardownOfLineWindows)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,172 @@
+#pragma once
+// Hostile and broken feeds, made here rather than kept as files, read through the three readers
+// with a platform's XML and code page services: each read yields bounded items or fails cleanly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "feeds/CBlogRssReader.h"
+#include "feeds/CNewsRssReader.h"
+#include "feeds/CTwitterRssReader.h"
+#include "feeds/RssFetcher.h"
+#include "support/MemoryHttpClient.h"
+
+namespace hostile_feeds {
+
+inline std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+inline std::string Feed(const std::string& items, const std::string& encoding = "UTF-8") {
+  return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<rss version=\"2.0\"><channel>" +
+         items + "</channel></rss>\n";
+}
+
+inline std::string Item(const std::string& title, const std::string& link = "http://a.example/",
+                        const std::string& date = "Sun, 07 Oct 2012 08:30:00 +0900") {
+  return "<item><title>" + title + "</title><link>" + link + "</link><pubDate>" + date +
+         "</pubDate><category>c</category></item>";
+}
+
+class Readers {
+ public:
+  Readers(const XmlDocumentFactory& xml, const Codepage& codepage)
+      : news_(http_, xml, codepage),
+        timeline_(http_, xml, codepage, "http://feed.example/t"),
+        blog_(http_, xml, codepage, "http://feed.example/b") {}
+
+  // The items each of the three readers takes from `body`; false from any reader fails the test
+  // unless `readable` is false, when every reader must fail with no item left.
+  std::vector<const FeedItem*> ReadAll(const std::string& body, bool readable = true) {
+    http_.body = body;
+    const bool news = news_.Fetch("http://feed.example/n");
+    const bool timeline = timeline_.Fetch();
+    const bool blog = blog_.Fetch();
+    EXPECT_EQ(news, readable) << news_.LastError();
+    EXPECT_EQ(timeline, readable);
+    EXPECT_EQ(blog, readable);
+    EXPECT_EQ(timeline_.Items().size(), news_.Items().size());
+    EXPECT_EQ(blog_.Items().size(), news_.Items().size());
+    if (!readable) {
+      EXPECT_TRUE(news_.Items().empty());
+    }
+    return news_.Items();
+  }
+
+ private:
+  MemoryHttpClient http_;
+  CNewsRssReader news_;
+  CTwitterRssReader timeline_;
+  CBlogRssReader blog_;
+};
+
+// No document type is read, so no entity is ever expanded, flat or nested, or fetched.
+inline void ExpectDocumentTypesRefused(Readers& readers) {
+  const std::string entity = Repeat("x", 1000);
+  const std::string cases[] = {
+      // A flat expansion: one entity named many times (libxml2 stops only nested ones).
+      "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY e \"" + entity + "\">]><rss><channel>" +
+          Item(Repeat("&e;", 50)) + "</channel></rss>",
+      "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY x \"xxxxxxxx\"><!ENTITY y "
+      "\"&x;&x;&x;&x;\">]><rss><channel>" +
+          Item("&y;&y;") + "</channel></rss>",
+      "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>"
+      "<rss><channel>" +
+          Item("&e;") + "</channel></rss>",
+      "<?xml version=\"1.0\"?><!-- c --><!DOCTYPE rss><rss><channel>" + Item("t") +
+          "</channel></rss>",
+  };
+  for (const std::string& body : cases) {
+    SCOPED_TRACE(body.substr(0, 80));
+    readers.ReadAll(body, false);
+  }
+}
+
+// A Shift_JIS text cut by byte count ends in a lone lead byte: that byte is one "?" and nothing
+// after it is lost, neither the rest of the text nor the tag that closes it.
+inline void ExpectLoneLeadBytesRead(Readers& readers) {
+  const std::string title = "\x83\x5e\x83\x43\x83\x67";  // タイト
+  const std::string items = Item(title + "\x83") + Item(title + "\x83 x") +
+                            Item("a", "http://a.example/\x83", "Sun, 07 Oct 2012\x83 08:30:00") +
+                            Item(
+                                "\x83"
+                                "1");
+  const std::vector<const FeedItem*> read = readers.ReadAll(Feed(items, "Shift_JIS"));
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0]->title, title + "?");
+  EXPECT_EQ(read[1]->title, title + "? x");
+  EXPECT_EQ(read[2]->link, "http://a.example/?");
+  EXPECT_EQ(read[2]->pubDate, "Sun, 07 Oct 2012? 08:30:00");
+  EXPECT_EQ(read[3]->title, "?1");
+}
+
+// What one feed can cost is bounded: each text, the number of items, and items nested in items.
+inline void ExpectBoundedItems(Readers& readers) {
+  const std::string a = "\xe3\x81\x82";  // あ, two bytes in code page 932
+  {
+    SCOPED_TRACE("long texts are cut between characters");
+    const std::vector<const FeedItem*> read =
+        readers.ReadAll(Feed(Item(Repeat(a, 5000)) + Item("x" + Repeat(a, 5000))));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->title, Repeat("\x82\xa0", 2048));
+    EXPECT_EQ(read[1]->title, "x" + Repeat("\x82\xa0", 2047));
+  }
+  {
+    SCOPED_TRACE("the first thousand items are taken");
+    std::string items;
+    for (int i = 0; i < 1005; ++i) items += Item(std::to_string(i));
+    const std::vector<const FeedItem*> read = readers.ReadAll(Feed(items));
+    ASSERT_EQ(read.size(), RssFetcher::kMaxItems);
+    EXPECT_EQ(read.front()->title, "0");
+    EXPECT_EQ(read.back()->title, "999");
+  }
+  {
+    SCOPED_TRACE("an item takes the first element of each name inside it, nested items too");
+    const std::string nested =
+        Repeat("<item>", 40) + "<title>" + Repeat("t", 9000) + "</title>" + Repeat("</item>", 40);
+    const std::string items =
+        nested +
+        "<item><item><title>inner</title></item><title>outer</title><link>l</link></item>"
+        "<item><title>A</title><item><title>B</title></item></item>";
+    const std::vector<const FeedItem*> read = readers.ReadAll(Feed(items));
+    ASSERT_EQ(read.size(), 44u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(read[i]->title, Repeat("t", 4096)) << i;
+    EXPECT_EQ(read[40]->title, "inner");
+    EXPECT_EQ(read[40]->link, "l");
+    EXPECT_EQ(read[41]->title, "inner");
+    EXPECT_EQ(read[41]->link, "");
+    EXPECT_EQ(read[42]->title, "A");
+    EXPECT_EQ(read[43]->title, "B");
+  }
+}
+
+// The service's own cap: white space around the text is not counted, and the cut falls between
+// UTF-8 characters; the walk reports each element with its depth.
+inline void ExpectCappedTextAndDepths(const XmlDocumentFactory& xml) {
+  auto doc = xml.Create();
+  ASSERT_TRUE(doc->Load("<r><t>\n  a\xe3\x81\x82<b>c</b> </t><dc:d xmlns:dc=\"u\"/></r>"));
+  std::vector<std::string> walked;
+  std::vector<XmlNode> elements;
+  doc->ForEachElement([&](XmlNode element, std::string_view name, int depth) {
+    walked.push_back(std::string(name) + "@" + std::to_string(depth));
+    elements.push_back(element);
+  });
+  EXPECT_EQ(walked, (std::vector<std::string>{"r@0", "t@1", "b@2", "dc:d@1"}));
+  ASSERT_EQ(elements.size(), 4u);
+  const XmlNode t = elements[1];
+  EXPECT_EQ(doc->Text(t),
+            "a\xe3\x81\x82"
+            "c");
+  EXPECT_EQ(doc->Text(t, 5),
+            "a\xe3\x81\x82"
+            "c");
+  EXPECT_EQ(doc->Text(t, 4), "a\xe3\x81\x82");
+  EXPECT_EQ(doc->Text(t, 3), "a");
+  EXPECT_EQ(doc->Text(t, 0), "");
+}
+
+}  // namespace hostile_feeds
