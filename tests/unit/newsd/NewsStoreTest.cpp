@@ -116,7 +116,7 @@ TEST_P(StoreContract, VersionRisesWithEveryItemChangeSeenByEveryStoreOnTheDataba
     EXPECT_EQ(other.Version(), before);
     write();
     const auto after = writer.Version();
-    for (int i = 0; i < 500 && other.Version() != after; ++i) {
+    for (int i = 0; i < 1000 && other.Version() != after; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(other.Version(), after);

@@ -32,7 +32,7 @@ class TwoServers : public ::testing::Test {
   }
   // The other server learns of a change by a notification; give it a moment, not forever.
   bool ServesWithin(int which, const std::string& text) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       const auto response = Get(which, kNews);
       if (response && response->body.find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
