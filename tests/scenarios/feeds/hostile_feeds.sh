@@ -90,7 +90,7 @@ for name in flat-entity lone-lead-bytes nested-items million-characters broken-e
   cp "$dir/$name.xml" "$dir/www/blog.xml"
   rm -f "$dir/RssMobbit.init"
   status=0
-  timeout 120 "$program" --headless --run-for 900 --check-interval 60 --trace "$dir/trace" \
+  timeout 120 "$program" --headless --run-for 400 --check-interval 30 --trace "$dir/trace" \
     --settings "$dir/RssMobbit.init" --news-server "$base/news/" \
     --timeline-feed "$base/timeline.xml" --blog-feed "$base/blog.xml" \
     2> "$dir/err" || status=$?
