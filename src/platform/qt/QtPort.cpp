@@ -108,8 +108,9 @@ void QtPort::WatchScreen(QScreen* screen) {
 void QtPort::OnScreensChanged() { screensSettle_->start(); }
 
 void QtPort::OnSessionEnding() {
+  // The user may still cancel the logout; if it goes on, the session manager's "die" quits the
+  // event loops (the main window then ends as by "終了") or a SIGTERM follows.
   SendToTopLevel(kWmQueryEndSession, 0);
-  SendToTopLevel(kWmEndSession, 1);
 }
 
 void QtPort::SendToTopLevel(MessageId msg, WParam w) {

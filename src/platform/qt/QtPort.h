@@ -1,8 +1,8 @@
 #pragma once
 // The Linux desktop port on Qt 6 Widgets: every Window gets a frameless top-level QWidget peer,
 // posted messages travel as queued Qt events, timers are QObject timers and the modal loop is a
-// QEventLoop. Screen changes become kWmDisplayChange and the session manager's end
-// kWmQueryEndSession / kWmEndSession, as on the original platform. Needs a QApplication that
+// QEventLoop. Screen changes become kWmDisplayChange and the session manager's request to save
+// kWmQueryEndSession, as on the original platform. Needs a QApplication that
 // outlives it; the program asks for the xcb platform first.
 #include <QIcon>
 #include <QObject>
@@ -97,7 +97,7 @@ class QtPort final : public Port {
   void OnPostedMessage(WindowHandle handle, MessageId msg, WParam w, LParam l);
   // Monitors came, went or changed: every top-level window hears of it once the change settles.
   void OnScreensChanged();
-  // The desktop session is ending: top-level windows are asked, then told.
+  // The desktop session is about to end: top-level windows save what they must.
   void OnSessionEnding();
 
  private:
