@@ -9,10 +9,10 @@
 
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
-#include "app/BalloonFactory.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeeper.h"
 #include "app/SettingsWindow.h"
+#include "balloons/BalloonFactory.h"
 #include "behaviour/BalloonHost.h"
 #include "behaviour/MascotBehaviour.h"
 #include "behaviour/MascotSkin.h"

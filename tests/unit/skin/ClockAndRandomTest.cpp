@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "behaviour/RandomSource.h"
-#include "skin/Clock.h"
+#include "services/Clock.h"
 
 namespace {
 
