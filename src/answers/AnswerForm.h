@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "feeds/HttpClient.h"
+#include "services/HttpClient.h"
 
 // application/x-www-form-urlencoded, byte by byte: letters, digits, "-", "." and "_" stay, a
 // blank becomes "+", every other byte "%XX" (a double-byte character is two such bytes).

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/CRssMobbitDlg.h"
-#include "window/InstanceLock.h"
+#include "services/InstanceLock.h"
 
 class CRssMobbitApp {
  public:

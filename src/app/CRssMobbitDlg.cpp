@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/MenuIds.h"
-#include "behaviour/SkinMascotSkin.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
@@ -19,38 +18,25 @@ struct SizePreset {
 
 constexpr SizePreset kPresets[] = {
     {"min", kIdSizeMin, 150, 105},
-    {"mid", kIdSizeMid, 300, 210},
+    {"mid", kIdSizeMid, CRssMobbitDlg::kStartWidth, CRssMobbitDlg::kStartHeight},
     {"big", kIdSizeBig, 609, 421},
 };
+
+// Where the cursor holds the mascot while it is dragged, in percent of the window from its top
+// left: about where the hand takes the Mobbit, so it hangs from the cursor naturally.
+constexpr int kGripXPercent = 60;
+constexpr int kGripYPercent = 25;
+// A dragged mascot may hang over the desktop's edges, but never so far that it cannot be taken
+// again: half of it stays inside the left and top edges, two thirds inside the right and bottom
+// ones.
+constexpr int HalfOf(int extent) { return extent / 2; }
+constexpr int TwoThirdsOf(int extent) { return (2 * extent) / 3; }
 
 constexpr std::uintptr_t kTickTimer = 1;
 constexpr int kTickMs = 33;
 constexpr int kTrayIconId = 0;
 
 }  // namespace
-
-// The mascot's skin as the behaviour drives it, reporting every animation it starts.
-class CRssMobbitDlg::TracedSkin final : public MascotSkin {
- public:
-  TracedSkin(Skin& skin, AppTrace& trace) : skin_(skin), plain_(skin), trace_(trace) {}
-  int CurrentType() const override { return plain_.CurrentType(); }
-  bool IsSwitching() const override { return plain_.IsSwitching(); }
-  bool IsLooping() const override { return plain_.IsLooping(); }
-  bool IsFinished() const override { return plain_.IsFinished(); }
-  bool IsFrameDue() const override { return plain_.IsFrameDue(); }
-  void SetAnimation(int type, std::string_view printType, int index) override {
-    trace_.Animation(type, printType, index);
-    skin_.SetAnimation(type, printType, index);
-  }
-  int CountAnimations(int type, std::string_view printType) const override {
-    return plain_.CountAnimations(type, printType);
-  }
-
- private:
-  Skin& skin_;
-  SkinMascotSkin plain_;
-  AppTrace& trace_;
-};
 
 class CRssMobbitDlg::WindowSide final : public MascotWindow {
  public:
@@ -140,7 +126,8 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
       boundQuestions_(questionReader_, options.urls.QuestionUrl()),
       boundBlog_(blogReader_),
       boundTimeline_(timelineReader_),
-      tracedSkin_(std::make_unique<TracedSkin>(skin_, trace)),
+      mascotSkin_(skin_, [&trace](int type, std::string_view printType,
+                                  int index) { trace.Animation(type, printType, index); }),
       windowSide_(std::make_unique<WindowSide>(*this)),
       balloonHost_(std::make_unique<Balloons>(*this)),
       settingsSide_(std::make_unique<SettingsSide>(*this)) {
@@ -149,8 +136,8 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
       [this](const std::string& reason) { settingsSide_->ReportSettingsWriteFailure(reason); },
       [this] { trace_.SettingsWritten(settingsFile_.Path().string()); });
   behaviour_ = std::make_unique<MascotBehaviour>(
-      MascotParts{*tracedSkin_, *windowSide_, *balloonHost_, boundNews_, boundQuestions_,
-                  boundBlog_, boundTimeline_, services.port.GetClock(), random_});
+      MascotParts{mascotSkin_, *windowSide_, *balloonHost_, boundNews_, boundQuestions_, boundBlog_,
+                  boundTimeline_, services.port.GetClock(), random_});
   if (options.firstCheckAfter || options.checkInterval) {
     const std::int64_t interval = options.checkInterval.value_or(MascotBehaviour::kCheckInterval);
     behaviour_->SetCheckSchedule(options.firstCheckAfter.value_or(interval), interval);
@@ -169,10 +156,11 @@ bool CRssMobbitDlg::OnInitDialog() {
   FixBounds();
   Port& port = GetPort();
 
-  windowWidth_ = 300;
-  windowHeight_ = 210;
+  windowWidth_ = kStartWidth;
+  windowHeight_ = kStartHeight;
   LayeredDialog::OnInitDialog();
-  MoveTo(bounds_.right - 300, bounds_.bottom - 210, 300, 210, true);
+  MoveTo(bounds_.right - kStartWidth, bounds_.bottom - kStartHeight, kStartWidth, kStartHeight,
+         true);
   SetTimer(kTickTimer, kTickMs);
   trayAdded_ = port.AddTrayIcon(Handle(), kTrayIconId, UM_TRAY_NOTIFY, literals::kTrayTip);
   Redraw();
@@ -268,12 +256,12 @@ void CRssMobbitDlg::OnMouseMove(unsigned flags, Point client) {
     const Point cursor = ClientToScreen(client);
     const int w = windowWidth_;
     const int h = windowHeight_;
-    int x = cursor.x - (w * 60) / 100;
-    int y = cursor.y - (h * 25) / 100;
-    if (bounds_.left > x + w / 2) x = bounds_.left - w / 2;
-    if (x + (2 * w) / 3 > bounds_.right) x = bounds_.right - (2 * w) / 3;
-    if (bounds_.top > y + h / 2) y = bounds_.top - h / 2;
-    if (y + (2 * h) / 3 > bounds_.bottom) y = bounds_.bottom - (2 * h) / 3;
+    int x = cursor.x - (w * kGripXPercent) / 100;
+    int y = cursor.y - (h * kGripYPercent) / 100;
+    if (bounds_.left > x + HalfOf(w)) x = bounds_.left - HalfOf(w);
+    if (x + TwoThirdsOf(w) > bounds_.right) x = bounds_.right - TwoThirdsOf(w);
+    if (bounds_.top > y + HalfOf(h)) y = bounds_.top - HalfOf(h);
+    if (y + TwoThirdsOf(h) > bounds_.bottom) y = bounds_.bottom - TwoThirdsOf(h);
     MoveTo(x, y, w, h, false);
   }
   Default();

@@ -9,17 +9,17 @@
 
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
-#include "app/BalloonFactory.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeeper.h"
 #include "app/SettingsWindow.h"
+#include "balloons/BalloonFactory.h"
 #include "behaviour/BalloonHost.h"
 #include "behaviour/MascotBehaviour.h"
-#include "behaviour/MascotSkin.h"
 #include "behaviour/MascotWindow.h"
 #include "behaviour/NewsReaderFeed.h"
 #include "behaviour/OwnUrlReaderFeed.h"
 #include "behaviour/PlatformRandom.h"
+#include "behaviour/SkinMascotSkin.h"
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
 #include "feeds/CTwitterRssReader.h"
@@ -38,6 +38,10 @@ struct MascotOptions {
 
 class CRssMobbitDlg : public LayeredDialog {
  public:
+  // The "mid" size: the window's size before the settings' size is applied.
+  static constexpr int kStartWidth = 300;
+  static constexpr int kStartHeight = 210;
+
   struct Bounds {
     int right = 0;
     int left = 0;
@@ -86,7 +90,6 @@ class CRssMobbitDlg : public LayeredDialog {
   void PostNcDestroy() override {}
 
  private:
-  class TracedSkin;
   class WindowSide;
   class Balloons;
   class SettingsSide;
@@ -116,7 +119,7 @@ class CRssMobbitDlg : public LayeredDialog {
   OwnUrlReaderFeed<CBlogRssReader> boundBlog_;
   OwnUrlReaderFeed<CTwitterRssReader> boundTimeline_;
   PlatformRandom random_;
-  std::unique_ptr<TracedSkin> tracedSkin_;
+  SkinMascotSkin mascotSkin_;
   std::unique_ptr<WindowSide> windowSide_;
   std::unique_ptr<Balloons> balloonHost_;
   std::unique_ptr<SettingsSide> settingsSide_;
@@ -130,7 +133,7 @@ class CRssMobbitDlg : public LayeredDialog {
   Bounds bounds_;
   std::string sizeName_;
   Point pressPoint_;
-  int windowWidth_ = 300;
-  int windowHeight_ = 210;
+  int windowWidth_ = kStartWidth;
+  int windowHeight_ = kStartHeight;
   bool trayAdded_ = false;
 };

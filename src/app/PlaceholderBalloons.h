@@ -1,7 +1,7 @@
 #pragma once
 // Balloons that show nothing and only report their events as the real ones do: for runs and
 // tests that exercise the mascot without the balloon windows.
-#include "app/BalloonFactory.h"
+#include "balloons/BalloonFactory.h"
 
 class PlaceholderBalloons final : public BalloonFactory {
  public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "feeds/FeedItem.h"
+#include "services/Codepage.h"
 #include "skin/AnimationType.h"
-#include "text/Codepage.h"
 #include "text/ShiftJis.h"
 
 namespace balloonlayout {

@@ -3,7 +3,7 @@
 // code page, clock) for their images and effects, the HTTP client and the answer form's target.
 #include <string>
 
-#include "feeds/HttpClient.h"
+#include "services/HttpClient.h"
 #include "skin/SkinServices.h"
 
 struct BalloonServices {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's balloon factory for the real balloon windows: news, answer and history
 // balloons, and the thank-you balloon.
-#include "app/BalloonFactory.h"
+#include "balloons/BalloonFactory.h"
 #include "balloons/BalloonServices.h"
 
 class Port;

@@ -6,6 +6,7 @@
 #include "balloons/CBaceLayeredDialog.h"
 #include "balloons/CMiddleBalloon.h"
 #include "balloons/CloseButton.h"
+#include "behaviour/BalloonEvent.h"
 #include "sharing/TwitterButton.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
@@ -75,7 +76,7 @@ void CBalloon::OnTimer(std::uintptr_t) {
       effect_->onDestroy = nullptr;
       DestroyPiece(effect_);
     }
-    Report(0);
+    Report(kBalloonClosed);
     PostMessage(kWmClose);
   }
   Default();
@@ -220,8 +221,8 @@ void CBalloon::AddPageArrows() {
   leftArrow_->Create(Handle());
 }
 
-void CBalloon::Report(int code) {
-  GetPort().Post(owner_, UM_BALLOON_EVENT, static_cast<WParam>(code), 0);
+void CBalloon::Report(BalloonEvent event) {
+  GetPort().Post(owner_, UM_BALLOON_EVENT, static_cast<WParam>(event), 0);
 }
 
 LResult CBalloon::OnUserMessage(MessageId msg, WParam w, LParam l) {
@@ -232,7 +233,9 @@ LResult CBalloon::OnUserMessage(MessageId msg, WParam w, LParam l) {
     case UM_LEFT_ARROW:
     case UM_RIGHT_ARROW:
     case UM_ANSWER_SENT:
-      Report(msg == UM_LEFT_ARROW ? 1 : msg == UM_RIGHT_ARROW ? 2 : 4);
+      Report(msg == UM_LEFT_ARROW    ? kHistoryNextPage
+             : msg == UM_RIGHT_ARROW ? kHistoryPreviousPage
+                                     : kAnswerSent);
       PostMessage(kWmClose);
       return 0;
     default:
@@ -257,7 +260,7 @@ void CBalloon::Close(bool hiding) {
   middleImage_ = nullptr;
 
   if (kind_ == ANSWERBALLOON) {
-    Report(hiding ? 7 : 6);
+    Report(hiding ? kQuestionClosedByHide : kQuestionDismissed);
     PostMessage(kWmClose);
   } else if (kind_ == SLEEPBALLOON) {
     skin_.SetAnimation(SLEEPBALLOON2, "", 0);
@@ -280,10 +283,10 @@ void CBalloon::OnLButtonDown(unsigned, Point) {
   const std::string& link = items_.front()->link;
   if (balloonlayout::IsWebLink(link)) GetPort().OpenUrl(link);
   if (kind_ == BALLOON) {
-    Report(0);
+    Report(kBalloonClosed);
     PostMessage(kWmClose);
   } else if (kind_ == ANSWERBALLOON) {
-    Report(3);
+    Report(kAnswerBalloonClicked);
   }
   Default();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "balloons/BalloonServices.h"
+#include "behaviour/BalloonEvent.h"
 #include "feeds/FeedItem.h"
 #include "skin/AnimationColunm.h"
 #include "skin/Skin.h"
@@ -60,7 +61,7 @@ class CBalloon : public Window {
   void AddCloseButton();
   void AddPageArrows();
   void Close(bool hiding);
-  void Report(int code);
+  void Report(BalloonEvent event);
   // Underlines every line (the news title is one link) or clears them.
   void UnderlineAll(bool underlined);
   static void Underline(CMiddleBalloon& line, bool underlined);

@@ -3,6 +3,7 @@
 #include "balloons/BalloonLayout.h"
 #include "balloons/CBaceLayeredDialog.h"
 #include "balloons/CloseButton.h"
+#include "behaviour/BalloonEvent.h"
 #include "window/Messages.h"
 
 namespace {
@@ -57,7 +58,7 @@ void CBalloonRecognition::OnTimer(std::uintptr_t) {
 
 LResult CBalloonRecognition::OnUserMessage(MessageId msg, WParam w, LParam l) {
   if (msg != UM_CLOSE_BALLOON) return LayeredDialog::OnUserMessage(msg, w, l);
-  GetPort().Post(owner_, UM_BALLOON_EVENT, 5, 0);
+  GetPort().Post(owner_, UM_BALLOON_EVENT, kThankYouBalloonClosed, 0);
   PostMessage(kWmClose);
   return 0;
 }

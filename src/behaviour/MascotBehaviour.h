@@ -14,7 +14,7 @@
 #include "behaviour/MascotWindow.h"
 #include "behaviour/Random.h"
 #include "feeds/FeedItem.h"
-#include "skin/Clock.h"
+#include "services/Clock.h"
 
 // Everything the behaviour works with; all of it outlives the behaviour.
 struct MascotParts {

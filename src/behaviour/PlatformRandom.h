@@ -1,13 +1,21 @@
 #pragma once
-// The behaviour's random source over the original platform's generator, starting at state 1.
+// The runtime library's generator of the original platform (a linear congruence from state 1),
+// so idle acts, feed choices and variants follow the same sequence from the same seed.
+#include <cstdint>
+
 #include "behaviour/Random.h"
-#include "behaviour/RandomSource.h"
 
 class PlatformRandom final : public Random {
  public:
-  int Rand() override { return source_.Rand(); }
-  void Srand(std::uint32_t seed) override { source_.Srand(seed); }
+  static constexpr int kMax = 0x7FFF;
+
+  int Rand() override {
+    state_ = state_ * 214013u + 2531011u;
+    return static_cast<int>((state_ >> 16) & kMax);
+  }
+  void Srand(std::uint32_t seed) override { state_ = seed; }
+  std::uint32_t State() const { return state_; }
 
  private:
-  RandomSource source_;
+  std::uint32_t state_ = 1;
 };

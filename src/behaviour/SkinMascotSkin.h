@@ -1,11 +1,19 @@
 #pragma once
-// The main window's Skin seen through MascotSkin.
+// The main window's Skin seen through MascotSkin, telling an observer (the trace) of every
+// animation it starts.
+#include <functional>
+#include <string_view>
+#include <utility>
+
 #include "behaviour/MascotSkin.h"
 #include "skin/Skin.h"
 
 class SkinMascotSkin final : public MascotSkin {
  public:
-  explicit SkinMascotSkin(Skin& skin) : skin_(skin) {}
+  using StartObserver = std::function<void(int type, std::string_view printType, int index)>;
+
+  explicit SkinMascotSkin(Skin& skin, StartObserver started = {})
+      : skin_(skin), started_(std::move(started)) {}
 
   int CurrentType() const override { return skin_.CurrentType(); }
   bool IsSwitching() const override { return skin_.IsSwitching(); }
@@ -13,6 +21,7 @@ class SkinMascotSkin final : public MascotSkin {
   bool IsFinished() const override { return skin_.IsFinished(); }
   bool IsFrameDue() const override { return skin_.IsFrameDue(); }
   void SetAnimation(int type, std::string_view printType, int index) override {
+    if (started_) started_(type, printType, index);
     skin_.SetAnimation(type, printType, index);
   }
   int CountAnimations(int type, std::string_view printType) const override {
@@ -21,4 +30,5 @@ class SkinMascotSkin final : public MascotSkin {
 
  private:
   Skin& skin_;
+  StartObserver started_;
 };

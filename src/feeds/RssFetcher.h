@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "feeds/FeedItem.h"
-#include "feeds/HttpClient.h"
-#include "feeds/XmlDocument.h"
-#include "text/Codepage.h"
+#include "services/Codepage.h"
+#include "services/HttpClient.h"
+#include "services/XmlDocument.h"
 
 class RssFetcher {
  public:

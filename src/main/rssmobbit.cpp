@@ -20,8 +20,8 @@
 #include "main/headless/HeadlessRunner.h"
 #include "platform/headless/HeadlessPort.h"
 #include "platform/posix/CurlHttpClient.h"
+#include "platform/posix/DesktopPaths.h"
 #include "platform/posix/IconvCodepage.h"
-#include "platform/qt/DesktopPaths.h"
 #include "resources/BuiltInResources.h"
 #include "sharing/TwitterButton.h"
 

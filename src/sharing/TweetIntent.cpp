@@ -1,7 +1,7 @@
 #include "sharing/TweetIntent.h"
 
 #include "feeds/FeedItem.h"
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 
 std::string PercentEncodeUtf8(const Codepage& codepage, std::string_view cp932) {
   static constexpr char kHex[] = "0123456789ABCDEF";

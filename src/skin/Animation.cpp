@@ -1,6 +1,6 @@
 #include "skin/Animation.h"
 
-#include "skin/Clock.h"
+#include "services/Clock.h"
 
 Animation::Animation(int type, std::string printType, bool loop, std::vector<std::string> fileNames,
                      std::vector<int> durations)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "skin/PngDecoder.h"
-#include "skin/ResourceRegistry.h"
+#include "services/PngDecoder.h"
+#include "services/ResourceRegistry.h"
 
 namespace {
 

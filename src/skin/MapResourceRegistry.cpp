@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "skin/ResourceRegistry.h"
+#include "services/ResourceRegistry.h"
 
 namespace {
 

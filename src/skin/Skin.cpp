@@ -3,9 +3,9 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "feeds/XmlDocument.h"
-#include "skin/ResourceRegistry.h"
-#include "text/Codepage.h"
+#include "services/Codepage.h"
+#include "services/ResourceRegistry.h"
+#include "services/XmlDocument.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "services/InstanceLock.h"
 #include "skin/Bitmap.h"
 #include "skin/Rect.h"
-#include "window/InstanceLock.h"
 #include "window/Menu.h"
 #include "window/TextLayout.h"
 #include "window/WindowTypes.h"

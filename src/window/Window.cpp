@@ -112,11 +112,6 @@ Point Window::ClientToScreen(Point client) const {
   return {client.x + r.left, client.y + r.top};
 }
 
-Point Window::ScreenToClient(Point screen) const {
-  Rect r = GetWindowRect();
-  return {screen.x - r.left, screen.y - r.top};
-}
-
 int Window::TrackPopupMenu(Menu& menu, Point screen) {
   if (!handle_) return 0;
   auto alive = alive_;

@@ -51,7 +51,6 @@ class Window {
   void SetFocus();
   // These windows have no frame: client and window origin are the same point.
   Point ClientToScreen(Point client) const;
-  Point ScreenToClient(Point screen) const;
   // Shows the menu owned by this window; a chosen command is posted to it as kWmCommand, so it
   // runs after the calling handler, as the platform's menus deliver it. Returns the command.
   int TrackPopupMenu(Menu& menu, Point screen);

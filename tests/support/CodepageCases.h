@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 #include "text/Literals.h"
 
 namespace codepage_cases {

@@ -1,6 +1,6 @@
 #pragma once
 // A clock the test moves by hand.
-#include "skin/Clock.h"
+#include "services/Clock.h"
 
 class FakeClock final : public Clock {
  public:

@@ -3,7 +3,7 @@
 // tests and benchmarks reach the readers without a network.
 #include <string>
 
-#include "feeds/HttpClient.h"
+#include "services/HttpClient.h"
 
 class MemoryHttpClient final : public HttpClient {
  public:

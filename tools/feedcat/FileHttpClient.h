@@ -3,7 +3,7 @@
 // readers can read a saved feed exactly as they read one from a server.
 #include <string>
 
-#include "feeds/HttpClient.h"
+#include "services/HttpClient.h"
 
 class FileHttpClient final : public HttpClient {
  public:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "newsd/NewsStore.h"
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 
 class NewsPages {
  public:

@@ -15,7 +15,7 @@
 #include "newsd/FeedCache.h"
 #include "newsd/NewsPages.h"
 #include "newsd/NewsStore.h"
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 
 namespace httplib {
 class Server;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 
 class ShiftJisXml {
  public:

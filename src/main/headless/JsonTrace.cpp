@@ -1,7 +1,7 @@
 #include "main/headless/JsonTrace.h"
 
+#include "services/Codepage.h"
 #include "skin/AnimationType.h"
-#include "text/Codepage.h"
 #include "text/JsonString.h"
 
 JsonTrace::JsonTrace(std::ostream* out, std::function<std::int64_t()> now, const Codepage& codepage)

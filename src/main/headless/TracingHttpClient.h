@@ -1,7 +1,7 @@
 #pragma once
 // Passes every request on to the real client and reports it to the trace.
-#include "feeds/HttpClient.h"
 #include "main/headless/JsonTrace.h"
+#include "services/HttpClient.h"
 
 class TracingHttpClient final : public HttpClient {
  public:

@@ -24,11 +24,6 @@ WindowHandle HeadlessPort::WindowAt(Point screen) const {
   return {};
 }
 
-Point HeadlessPort::ScreenPoint(WindowHandle handle, Point client) const {
-  Rect r = WindowRect(handle);
-  return {r.left + client.x, r.top + client.y};
-}
-
 void HeadlessPort::SendSetCursor(WindowHandle target, MessageId mouseMessage) {
   Dispatch(target, kWmSetCursor, static_cast<WParam>(target.value),
            static_cast<LParam>(MakeWParam(kHtClient, static_cast<std::uint16_t>(mouseMessage))),

@@ -56,7 +56,8 @@ class HeadlessPort final : public Port {
   void KillTimer(WindowHandle handle, std::uintptr_t id) override;
   int RunModalLoop(WindowHandle handle) override;
   void EndModalLoop(WindowHandle handle, int result) override;
-  void IdlePass() override { ++idlePasses_; }
+  // Nothing of the program waits for idle time in memory: ticks come from the virtual clock.
+  void IdlePass() override {}
   void SetCapture(WindowHandle handle) override;
   void ReleaseCapture() override;
   WindowHandle Capture() const override { return capture_; }
@@ -99,7 +100,6 @@ class HeadlessPort final : public Port {
   // to end the loop without a result (-1). Without one a modal loop returns once the queue is
   // empty.
   void SetModalDriver(std::function<bool()> driver) { modalDriver_ = std::move(driver); }
-  int IdlePasses() const { return idlePasses_; }
 
   // --- Scripted input; each drains the queue afterwards ---
   // The window that takes the mouse at a screen point: the nearest visible one whose picture is
@@ -110,8 +110,6 @@ class HeadlessPort final : public Port {
   void Press(MouseButton button, Point screen);
   void Release(MouseButton button, Point screen);
   void Click(MouseButton button, Point screen);
-  // Screen point of a client point of a window, for aiming at it.
-  Point ScreenPoint(WindowHandle handle, Point client) const;
   // A key press to the focused window, through its PreTranslateMessage; Enter in the focused
   // edit control is typed into it.
   void KeyDown(WParam virtualKey);
@@ -204,7 +202,6 @@ class HeadlessPort final : public Port {
   // drained only from a loop, never from inside a handler.
   int dispatchDepth_ = 0;
   int loopDepth_ = 0;
-  int idlePasses_ = 0;
 
   Point cursor_{-1, -1};
   unsigned buttons_ = 0;

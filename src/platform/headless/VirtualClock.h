@@ -3,7 +3,7 @@
 // with the same inputs see the same times.
 #include <cstdint>
 
-#include "skin/Clock.h"
+#include "services/Clock.h"
 
 class VirtualClock final : public Clock {
  public:

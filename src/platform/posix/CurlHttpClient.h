@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "feeds/HttpClient.h"
+#include "services/HttpClient.h"
 
 class CurlHttpClient final : public HttpClient {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // Code page 932 conversions through iconv's "CP932" table, the one Japanese Windows uses.
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 
 class IconvCodepage final : public Codepage {
  public:

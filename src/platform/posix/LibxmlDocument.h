@@ -4,7 +4,7 @@
 // table Japanese servers really use, so characters like 〜 and ① come back as they were sent.
 #include <libxml/tree.h>
 
-#include "feeds/XmlDocument.h"
+#include "services/XmlDocument.h"
 
 class LibxmlDocument final : public XmlDocument {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // The PNG service over libspng: every PNG to straight-alpha BGRA.
-#include "skin/PngDecoder.h"
+#include "services/PngDecoder.h"
 
 class SpngDecoder final : public PngDecoder {
  public:

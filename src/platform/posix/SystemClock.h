@@ -3,7 +3,7 @@
 // calendar time in seconds.
 #include <chrono>
 
-#include "skin/Clock.h"
+#include "services/Clock.h"
 
 class SystemClock final : public Clock {
  public:

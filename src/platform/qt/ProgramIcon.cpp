@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <QPixmap>
 
-#include "skin/ResourceRegistry.h"
+#include "services/ResourceRegistry.h"
 
 QIcon ProgramIcon::FromResources(const ResourceRegistry& resources) {
   const auto bytes = resources.Find("ICO", "128");

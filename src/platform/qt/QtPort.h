@@ -14,7 +14,7 @@
 #include "platform/posix/SystemClock.h"
 #include "platform/qt/EditTextCodec.h"
 #include "platform/qt/TextLayoutPainter.h"
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 #include "window/Port.h"
 
 class QEventLoop;

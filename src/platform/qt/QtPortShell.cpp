@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/qt/FlockInstanceLock.h"
+#include "platform/posix/FlockInstanceLock.h"
 #include "platform/qt/QtPeer.h"
 #include "platform/qt/QtPort.h"
 #include "window/Messages.h"

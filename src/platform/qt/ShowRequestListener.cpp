@@ -2,7 +2,7 @@
 
 #include <QLocalSocket>
 
-#include "platform/qt/FlockInstanceLock.h"
+#include "platform/posix/FlockInstanceLock.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 #include "window/TextLayout.h"
 
 class TextLayoutPainter {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
-#include "feeds/XmlDocument.h"
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/ComPtr.h"
+#include "services/XmlDocument.h"
 
 struct IXMLDOMDocument2;
 struct IXMLDOMNode;

@@ -2,7 +2,7 @@
 // The PNG service over the Windows Imaging Component: any PNG to straight-alpha BGRA, palette
 // and tRNS expanded by WIC's own format converter.
 #include "platform/win32/ComApartment.h"
-#include "skin/PngDecoder.h"
+#include "services/PngDecoder.h"
 
 struct IWICImagingFactory;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's clocks on Windows: the 32-bit tick count since this object was made, and the
 // calendar time in seconds.
-#include "skin/Clock.h"
+#include "services/Clock.h"
 
 class Win32Clock final : public Clock {
  public:

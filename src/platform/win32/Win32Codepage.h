@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/Codepage.h"
+#include "services/Codepage.h"
 
 class Win32Codepage final : public Codepage {
  public:

@@ -2,7 +2,7 @@
 // The program's built-in data from its own module's resources: the images of type "PNG" under
 // their frame names and the animation document of type "XML" named "AnimaXML". Names are code
 // page 932 and matched as Windows matches resource names (ASCII letters in any case).
-#include "skin/ResourceRegistry.h"
+#include "services/ResourceRegistry.h"
 
 class Win32ResourceRegistry final : public ResourceRegistry {
  public:

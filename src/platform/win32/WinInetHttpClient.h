@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "feeds/HttpClient.h"
+#include "services/HttpClient.h"
 
 class WinInetHttpClient final : public HttpClient {
  public:

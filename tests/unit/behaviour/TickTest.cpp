@@ -136,6 +136,17 @@ TEST_F(TickBehaviourTest, RollInTheSameTickReplacesTheOwedPose) {
   }
 }
 
+TEST(PlatformRandom, FollowsTheRuntimeGeneratorFromStateOne) {
+  // The first outputs of the original runtime's rand() without srand.
+  PlatformRandom random;
+  const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+  for (int value : expected) EXPECT_EQ(random.Rand(), value);
+  random.Srand(1);
+  EXPECT_EQ(random.Rand(), 41);
+  random.Srand(0);
+  EXPECT_EQ(random.Rand(), 38);
+}
+
 TEST_F(TickBehaviourTest, IdleActsFollowTheGeneratorFromStateOne) {
   PlatformRandom generator;
   const int firstOutputs[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};

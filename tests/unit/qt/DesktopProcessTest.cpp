@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "QtTestApp.h"
-#include "platform/qt/DesktopPaths.h"
+#include "platform/posix/DesktopPaths.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QuitSignals.h"
 #include "platform/qt/ShowRequestListener.h"

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "platform/posix/SpngDecoder.h"
-#include "skin/ResourceRegistry.h"
+#include "services/ResourceRegistry.h"
 #include "support/PngFixture.h"
 
 namespace {

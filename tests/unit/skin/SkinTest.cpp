@@ -8,7 +8,7 @@
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
-#include "skin/ResourceRegistry.h"
+#include "services/ResourceRegistry.h"
 #include "support/FakeClock.h"
 #include "support/PngFixture.h"
 #include "text/Literals.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/InstanceLock.h"
+#include "services/InstanceLock.h"
 
 class FlockInstanceLock final : public InstanceLock {
  public:

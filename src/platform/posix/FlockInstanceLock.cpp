@@ -1,4 +1,4 @@
-#include "platform/qt/FlockInstanceLock.h"
+#include "platform/posix/FlockInstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "platform/qt/DesktopPaths.h"
+#include "platform/posix/DesktopPaths.h"
 
 #include <cstdlib>
 
