@@ -62,13 +62,16 @@ SqliteNewsStore::SqliteNewsStore(const std::string& path, std::chrono::milliseco
     }
     Migrate();
     reader_ = InMemory(path) ? db_ : Connect(path, busyTimeout);
+    versionQuery_ = std::make_unique<SqliteStatement>(reader_, "SELECT version FROM item_changes");
   } catch (...) {
+    if (reader_ && reader_ != db_) sqlite3_close(reader_);
     sqlite3_close(db_);
     throw;
   }
 }
 
 SqliteNewsStore::~SqliteNewsStore() {
+  versionQuery_.reset();
   if (reader_ != db_) sqlite3_close(reader_);
   sqlite3_close(db_);
 }
@@ -276,6 +279,9 @@ void SqliteNewsStore::SetSetting(const std::string& key, const std::string& valu
 
 std::int64_t SqliteNewsStore::Version() const {
   std::lock_guard lock(readLock_);
-  SqliteStatement select(reader_, "SELECT version FROM item_changes");
-  return select.Step() ? select.Int(0) : 0;
+  versionQuery_->Reset();
+  const std::int64_t version = versionQuery_->Step() ? versionQuery_->Int(0) : 0;
+  // Ends the read, so the next call sees later commits.
+  versionQuery_->Reset();
+  return version;
 }

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "newsd/NewsStore.h"
+#include "newsd/SqliteStatement.h"
 
 class SqliteNewsStore : public NewsStore {
  public:
@@ -52,6 +54,8 @@ class SqliteNewsStore : public NewsStore {
   mutable std::mutex mutex_;
   mutable std::mutex readerMutex_;
   std::mutex& readLock_;
+  // Asked on every feed request; prepared once.
+  std::unique_ptr<SqliteStatement> versionQuery_;
 
   std::mutex batchMutex_;
   std::condition_variable batchDone_;
