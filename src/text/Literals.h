@@ -19,6 +19,8 @@ inline constexpr std::string_view kMenuSizeLarge{"\x91" "\xe5", 2};  // 大
 inline constexpr std::string_view kMenuTopmost{"\x8f" "\xed" "\x82" "\xc9" "\x8e" "\xe8" "\x91" "O" "\x82" "\xc9" "\x95" "\x5c" "\x8e" "\xa6", 14};  // 常に手前に表示
 inline constexpr std::string_view kMenuQuit{"\x8f" "I" "\x97" "\xb9", 4};  // 終了
 inline constexpr std::string_view kMenuShow{"\x95" "\x5c" "\x8e" "\xa6", 4};  // 表示
+inline constexpr std::string_view kMenuLoginStart{"\x83" "\x8d" "\x83" "O" "\x83" "C" "\x83" "\x93" "\x8e" "\x9e" "\x82" "\xc9" "\x8b" "N" "\x93" "\xae", 16};  // ログイン時に起動
+inline constexpr std::string_view kLoginStartFailed{"\x83" "\x8d" "\x83" "O" "\x83" "C" "\x83" "\x93" "\x8e" "\x9e" "\x82" "\xcc" "\x8b" "N" "\x93" "\xae" "\x82" "\xf0" "\x95" "\xcf" "\x8d" "X" "\x82" "\xc5" "\x82" "\xab" "\x82" "\xdc" "\x82" "\xb9" "\x82" "\xf1" "\x82" "\xc5" "\x82" "\xb5" "\x82" "\xbd", 38};  // ログイン時の起動を変更できませんでした
 inline constexpr std::string_view kSettingTopmost{"\x8d" "\xc5" "\x91" "O" "\x96" "\xca", 6};  // 最前面
 inline constexpr std::string_view kSettingNotTopmost{"\x94" "\xf1" "\x8d" "\xc5" "\x91" "O" "\x96" "\xca", 8};  // 非最前面
 inline constexpr std::string_view kHistoryFetchFailed{"\x89" "\xdf" "\x8b" "\x8e" "\x82" "\xcc" "\x82" "\xa8" "\x92" "m" "\x82" "\xe7" "\x82" "\xb9" "\x82" "\xcc" "\x8e" "\xe6" "\x93" "\xbe" "\x82" "\xc9" "\x8e" "\xb8" "\x94" "s" "\x82" "\xb5" "\x82" "\xdc" "\x82" "\xb5" "\x82" "\xbd", 34};  // 過去のお知らせの取得に失敗しました
