@@ -3,6 +3,8 @@
 # size and the tray's; share/metainfo/ the software-centre record; share/man/man1/ the manual
 # pages; the system unit of mobbit-newsd; share/doc/rssmobbit/ copyright and changelog.
 include(GNUInstallDirs)
+# Packaging installs what is built already (the runner builds the programs), not every test.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/rssmobbit)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
@@ -55,8 +57,14 @@ set(CPACK_PACKAGE_NAME rssmobbit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The RssMobbit developers <maintainers@rssmobbit.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop mascot that brings the news")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "desktop mascot that brings the news\n The Mobbit stands near the bottom right of the screen, blinks, plays\n and can be dragged about. It reads news, blog and timeline feeds and\n shows what is new in a speech balloon, and now and then asks a question.\n .\n The package also holds mobbit-newsd, the news server the mascot reads,\n with a system service for it, and mobbit-feedcat, which prints a feed's\n items as the mascot sees them.")
+# CPack puts the summary first and indents each line below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[The Mobbit stands near the bottom right of the screen, blinks, plays
+and can be dragged about. It reads news, blog and timeline feeds and
+shows what is new in a speech balloon, and now and then asks a question.
+.
+The package also holds mobbit-newsd, the news server the mascot reads,
+with a system service for it, and mobbit-feedcat, which prints a feed's
+items as the mascot sees them.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
