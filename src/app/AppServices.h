@@ -6,6 +6,7 @@ class XmlDocumentFactory;
 class PngDecoder;
 class Codepage;
 class ResourceRegistry;
+class LoginStart;
 
 struct AppServices {
   Port& port;
@@ -14,4 +15,6 @@ struct AppServices {
   const PngDecoder& png;
   const Codepage& codepage;
   const ResourceRegistry& resources;
+  // Start at login; the menus offer it only when the platform has it.
+  LoginStart* loginStart = nullptr;
 };

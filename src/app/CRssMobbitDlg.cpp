@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MenuIds.h"
+#include "services/LoginStart.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
@@ -245,7 +246,7 @@ void CRssMobbitDlg::OnLButtonUp(unsigned, Point) {
 void CRssMobbitDlg::OnRButtonDown(unsigned, Point client) {
   // A right click in the middle of a drag does nothing at all.
   if (behaviour_->IsDragging()) return;
-  Menu menu = MascotMenu();
+  Menu menu = MascotMenu(services_.loginStart != nullptr);
   TrackPopupMenu(menu, ClientToScreen(client));
   Default();
 }
@@ -292,6 +293,10 @@ void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
     case kIdTrayShow:
       ShowMascot();
       break;
+    case kIdLoginStart:
+    case kIdTrayLoginStart:
+      ToggleLoginStart();
+      break;
     case kIdTrayQuit:
     case kIdQuit:
       PostMessage(kWmClose);
@@ -305,6 +310,19 @@ void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
 void CRssMobbitDlg::OnInitMenuPopup(Menu& popup, int) {
   for (const auto& preset : kPresets) popup.Check(preset.command, sizeName_ == preset.name);
   popup.Check(kIdTopmost, IsTopmost());
+  if (services_.loginStart != nullptr) {
+    const bool enabled = services_.loginStart->IsEnabled();
+    popup.Check(kIdLoginStart, enabled);
+    popup.Check(kIdTrayLoginStart, enabled);
+  }
+}
+
+void CRssMobbitDlg::ToggleLoginStart() {
+  if (services_.loginStart == nullptr) return;
+  const bool wanted = !services_.loginStart->IsEnabled();
+  if (!services_.loginStart->SetEnabled(wanted)) {
+    GetPort().WarningBox(Handle(), literals::kLoginStartFailed);
+  }
 }
 
 void CRssMobbitDlg::OnDestroy() {
@@ -367,7 +385,7 @@ LResult CRssMobbitDlg::OnUserMessage(MessageId msg, WParam w, LParam l) {
       if (l == kWmLButtonDblClk) {
         ShowMascot();
       } else if (l == kWmRButtonDown) {
-        Menu menu = TrayMenu();
+        Menu menu = TrayMenu(services_.loginStart != nullptr);
         TrackPopupMenu(menu, GetPort().CursorPosition());
         PostMessage(kWmNull);
       }
@@ -377,9 +395,9 @@ LResult CRssMobbitDlg::OnUserMessage(MessageId msg, WParam w, LParam l) {
   }
 }
 
-Menu CRssMobbitDlg::MascotMenu() {
+Menu CRssMobbitDlg::MascotMenu(bool withLoginStart) {
   using literals::kMenuSizeLarge, literals::kMenuSizeMedium, literals::kMenuSizeSmall;
-  return Menu({
+  Menu menu({
       MenuItem::Command(kIdHide, std::string(literals::kMenuHide)),
       MenuItem::Submenu(std::string(literals::kMenuSize),
                         {MenuItem::Command(kIdSizeBig, std::string(kMenuSizeLarge)),
@@ -387,13 +405,21 @@ Menu CRssMobbitDlg::MascotMenu() {
                          MenuItem::Command(kIdSizeMin, std::string(kMenuSizeSmall))}),
       MenuItem::Command(kIdTopmost, std::string(literals::kMenuTopmost)),
       MenuItem::Command(kIdHistory, std::string(literals::kMenuHistory)),
-      MenuItem::Command(kIdQuit, std::string(literals::kMenuQuit)),
   });
+  if (withLoginStart) {
+    menu.Items().push_back(
+        MenuItem::Command(kIdLoginStart, std::string(literals::kMenuLoginStart)));
+  }
+  menu.Items().push_back(MenuItem::Command(kIdQuit, std::string(literals::kMenuQuit)));
+  return menu;
 }
 
-Menu CRssMobbitDlg::TrayMenu() {
-  return Menu({
-      MenuItem::Command(kIdTrayShow, std::string(literals::kMenuShow)),
-      MenuItem::Command(kIdTrayQuit, std::string(literals::kMenuQuit)),
-  });
+Menu CRssMobbitDlg::TrayMenu(bool withLoginStart) {
+  Menu menu({MenuItem::Command(kIdTrayShow, std::string(literals::kMenuShow))});
+  if (withLoginStart) {
+    menu.Items().push_back(
+        MenuItem::Command(kIdTrayLoginStart, std::string(literals::kMenuLoginStart)));
+  }
+  menu.Items().push_back(MenuItem::Command(kIdTrayQuit, std::string(literals::kMenuQuit)));
+  return menu;
 }

@@ -4,11 +4,11 @@
 // read at start and written whenever its values change and at every normal end.
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
+#include "app/MascotOptions.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeeper.h"
 #include "app/SettingsWindow.h"
@@ -27,14 +27,6 @@
 #include "skin/Skin.h"
 #include "window/LayeredDialog.h"
 #include "window/Menu.h"
-
-struct MascotOptions {
-  FeedUrls urls = FeedUrls::Defaults();
-  std::filesystem::path settingsPath = SettingsFile::kFileName;
-  // Seconds to the first feed check and between checks; the program's own schedule when unset.
-  std::optional<std::int64_t> firstCheckAfter;
-  std::optional<std::int64_t> checkInterval;
-};
 
 class CRssMobbitDlg : public LayeredDialog {
  public:
@@ -69,8 +61,9 @@ class CRssMobbitDlg : public LayeredDialog {
   int BalloonKind() const { return balloon_ ? balloonKind_ : -1; }
   bool IsDragging() const { return behaviour_->IsDragging(); }
 
-  static Menu MascotMenu();
-  static Menu TrayMenu();
+  // The menus 130 and 131; "ログイン時に起動" sits above "終了" when the platform offers it.
+  static Menu MascotMenu(bool withLoginStart);
+  static Menu TrayMenu(bool withLoginStart);
 
  protected:
   bool OnInitDialog() override;
@@ -101,6 +94,8 @@ class CRssMobbitDlg : public LayeredDialog {
   void RemoveTrayIcon();
   void ApplySizePreset(const std::string& name);
   void ShowMascot();
+  // Flips start at login from what the platform holds now; a refusal is shown, not hidden.
+  void ToggleLoginStart();
 
   AppServices services_;
   BalloonFactory& factory_;

@@ -9,3 +9,6 @@ inline constexpr int kIdTrayQuit = 32797;
 inline constexpr int kIdTrayShow = 32798;
 inline constexpr int kIdHistory = 32799;
 inline constexpr int kIdQuit = 32801;
+// Added after the original commands, so that no id above moves.
+inline constexpr int kIdLoginStart = 32802;
+inline constexpr int kIdTrayLoginStart = 32803;

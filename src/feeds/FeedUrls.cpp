@@ -15,19 +15,6 @@ std::string AsFolder(std::string url) {
   return url;
 }
 
-bool IsHttpUrl(std::string_view url) {
-  auto startsWith = [&](std::string_view scheme) {
-    if (url.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != scheme[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
-}
-
 }  // namespace
 
 FeedUrls FeedUrls::Defaults() {
@@ -42,36 +29,15 @@ std::string FeedUrls::AnswerPostUrl() const {
   return AsFolder(newsServer) + std::string(kWidgetScript);
 }
 
-bool ApplyFeedUrlOptions(std::vector<std::string>& args, FeedUrls& urls, std::string& error) {
-  struct Option {
-    std::string_view name;
-    std::string FeedUrls::*field;
+bool IsHttpUrl(std::string_view url) {
+  auto startsWith = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != scheme[i]) return false;
+    }
+    return true;
   };
-  const Option options[] = {{"--news-server", &FeedUrls::newsServer},
-                            {"--timeline-feed", &FeedUrls::timelineFeed},
-                            {"--blog-feed", &FeedUrls::blogFeed}};
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const Option* option = nullptr;
-    for (const Option& candidate : options) {
-      if (args[i] == candidate.name) option = &candidate;
-    }
-    if (option == nullptr) {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (i + 1 >= args.size()) {
-      error = std::string(option->name) + " needs a URL";
-      return false;
-    }
-    const std::string& url = args[++i];
-    if (!IsHttpUrl(url)) {
-      error = std::string(option->name) + " takes an http or https URL, not \"" + url + "\"";
-      return false;
-    }
-    urls.*(option->field) = option->field == &FeedUrls::newsServer ? AsFolder(url) : url;
-  }
-  args = std::move(rest);
-  error.clear();
-  return true;
+  return startsWith("http://") || startsWith("https://");
 }

@@ -2,7 +2,7 @@
 // Where the mascot reads its feeds: the news server's project folder, the timeline feed and the
 // blog feed relay. The defaults are build settings; the command line may override them.
 #include <string>
-#include <vector>
+#include <string_view>
 
 struct FeedUrls {
   // The news server's project folder, ending in "/"; its widget script lies below it.
@@ -19,8 +19,6 @@ struct FeedUrls {
   std::string AnswerPostUrl() const;
 };
 
-// Takes the options --news-server URL, --timeline-feed URL and --blog-feed URL out of `args`
-// and applies them to `urls`; every other argument stays, in order. False with a one-line reason
-// in `error` when an option lacks its URL or the URL is not http or https; `urls` then keeps the
-// overrides applied before the faulty option.
-bool ApplyFeedUrlOptions(std::vector<std::string>& args, FeedUrls& urls, std::string& error);
+// True for an absolute http or https URL with something after the scheme; the only URLs the
+// mascot may be pointed at.
+bool IsHttpUrl(std::string_view url);

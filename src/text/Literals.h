@@ -5,51 +5,591 @@
 
 namespace literals {
 
-inline constexpr std::string_view kPrintTypeNotice{"\x8d" "\x90" "\x92" "m", 4};  // 告知
-inline constexpr std::string_view kPrintTypeEvent{"\x83" "C" "\x83" "x" "\x83" "\x93" "\x83" "g", 8};  // イベント
-inline constexpr std::string_view kPrintTypeRelease{"\x94" "\xad" "\x94" "\x84", 4};  // 発売
-inline constexpr std::string_view kPrintTypeTimeline{"\x83" "c" "\x83" "C" "\x83" "b" "\x83" "^" "\x81" "[", 10};  // ツイッター
-inline constexpr std::string_view kPrintTypeQuestion{"\x8e" "\xbf" "\x96" "\xe2", 4};  // 質問
-inline constexpr std::string_view kMenuHide{"\x89" "B" "\x82" "\xb7", 4};  // 隠す
-inline constexpr std::string_view kMenuHistory{"\x97" "\x9a" "\x97" "\xf0", 4};  // 履歴
-inline constexpr std::string_view kMenuSize{"\x91" "\xe5" "\x82" "\xab" "\x82" "\xb3", 6};  // 大きさ
-inline constexpr std::string_view kMenuSizeSmall{"\x8f" "\xac", 2};  // 小
-inline constexpr std::string_view kMenuSizeMedium{"\x92" "\x86", 2};  // 中
-inline constexpr std::string_view kMenuSizeLarge{"\x91" "\xe5", 2};  // 大
-inline constexpr std::string_view kMenuTopmost{"\x8f" "\xed" "\x82" "\xc9" "\x8e" "\xe8" "\x91" "O" "\x82" "\xc9" "\x95" "\x5c" "\x8e" "\xa6", 14};  // 常に手前に表示
-inline constexpr std::string_view kMenuQuit{"\x8f" "I" "\x97" "\xb9", 4};  // 終了
-inline constexpr std::string_view kMenuShow{"\x95" "\x5c" "\x8e" "\xa6", 4};  // 表示
-inline constexpr std::string_view kSettingTopmost{"\x8d" "\xc5" "\x91" "O" "\x96" "\xca", 6};  // 最前面
-inline constexpr std::string_view kSettingNotTopmost{"\x94" "\xf1" "\x8d" "\xc5" "\x91" "O" "\x96" "\xca", 8};  // 非最前面
-inline constexpr std::string_view kHistoryFetchFailed{"\x89" "\xdf" "\x8b" "\x8e" "\x82" "\xcc" "\x82" "\xa8" "\x92" "m" "\x82" "\xe7" "\x82" "\xb9" "\x82" "\xcc" "\x8e" "\xe6" "\x93" "\xbe" "\x82" "\xc9" "\x8e" "\xb8" "\x94" "s" "\x82" "\xb5" "\x82" "\xdc" "\x82" "\xb5" "\x82" "\xbd", 34};  // 過去のお知らせの取得に失敗しました
-inline constexpr std::string_view kHistoryEmpty{"\x89" "\xdf" "\x8b" "\x8e" "\x82" "\xcc" "\x82" "\xa8" "\x92" "m" "\x82" "\xe7" "\x82" "\xb9" "\x82" "\xaa" "\x91" "\xb6" "\x8d" "\xdd" "\x82" "\xb5" "\x82" "\xdc" "\x82" "\xb9" "\x82" "\xf1", 28};  // 過去のお知らせが存在しません
-inline constexpr std::string_view kUnknownBalloonEvent{"\x83" "G" "\x83" "\x89" "\x81" "[" "\x82" "\xc5" "\x82" "\xb7", 10};  // エラーです
-inline constexpr std::string_view kTrayTip{"\x82" "\xb2" "\x82" "\xab" "\x82" "\xb0" "\x82" "\xf1" "\x83" "\x82" "\x83" "r" "\x83" "b" "\x83" "g", 16};  // ごきげんモビット
-inline constexpr std::string_view kAnswerPlaceholder{"\x89" "\xf1" "\x93" "\x9a" "\x82" "\xf0" "\x8b" "L" "\x93" "\xfc" "\x82" "\xb5" "\x82" "\xc4" "\x91" "\x97" "\x90" "M" "\x82" "\xb5" "\x82" "\xc4" "\x82" "\xd9" "\x82" "\xb5" "\x82" "\xa2" "\x83" "b" "\x83" "X", 32};  // 回答を記入して送信してほしいッス
-inline constexpr std::string_view kAnswerCounterSuffix{"/" "3" "0" "0" "\x0a" " " " " "\x95" "\xb6" "\x8e" "\x9a", 11};  // /300\n  文字
-inline constexpr std::string_view kThankYou{"\x82" "\xb2" "\x8b" "\xa6" "\x97" "\xcd" "\x82" "\xa0" "\x82" "\xe8" "\x82" "\xaa" "\x82" "\xc6" "\x82" "\xa4" "\x82" "\xb2" "\x82" "\xb4" "\x82" "\xa2" "\x82" "\xdc" "\x82" "\xb5" "\x82" "\xbd" "\x81" "I", 30};  // ご協力ありがとうございました！
-inline constexpr std::string_view kPostFailedFormat{"\x97" "\xe1" "\x8a" "O" "\x82" "\xaa" "\x94" "\xad" "\x90" "\xb6" "\x82" "\xb5" "\x82" "\xdc" "\x82" "\xb5" "\x82" "\xbd" "\x81" "B" "\x0d" "\x0a" "\x83" "G" "\x83" "\x89" "\x81" "[" ":" " " "%" "d" "\x0d" "\x0a" "%" "s", 36};  // 例外が発生しました。\r\nエラー: %d\r\n%s
-inline constexpr std::string_view kFontMincho{"\x82" "l" "\x82" "r" " " "\x96" "\xbe" "\x92" "\xa9", 9};  // ＭＳ 明朝
-inline constexpr std::string_view kWeekdaySun{"\x93" "\xfa", 2};  // 日
-inline constexpr std::string_view kWeekdayMon{"\x8c" "\x8e", 2};  // 月
-inline constexpr std::string_view kWeekdayTue{"\x89" "\xce", 2};  // 火
-inline constexpr std::string_view kWeekdayWed{"\x90" "\x85", 2};  // 水
-inline constexpr std::string_view kWeekdayThu{"\x96" "\xd8", 2};  // 木
-inline constexpr std::string_view kWeekdayFri{"\x8b" "\xe0", 2};  // 金
-inline constexpr std::string_view kWeekdaySat{"\x93" "y", 2};  // 土
-inline constexpr std::string_view kImageBalloon{"\x82" "\xd3" "\x82" "\xab" "\x82" "\xbe" "\x82" "\xb5", 8};  // ふきだし
-inline constexpr std::string_view kImageBalloonTop{"\x82" "\xd3" "\x82" "\xab" "\x82" "\xbe" "\x82" "\xb5" "\x8f" "\xe3", 10};  // ふきだし上
-inline constexpr std::string_view kImageBalloonMiddle{"\x82" "\xd3" "\x82" "\xab" "\x82" "\xbe" "\x82" "\xb5" "\x92" "\x86", 10};  // ふきだし中
-inline constexpr std::string_view kImageBalloonBottom{"\x82" "\xd3" "\x82" "\xab" "\x82" "\xbe" "\x82" "\xb5" "\x89" "\xba", 10};  // ふきだし下
-inline constexpr std::string_view kImageCloudTop{"\x83" "\x82" "\x83" "N" "\x83" "\x82" "\x83" "N" "\x8f" "\xe3", 10};  // モクモク上
-inline constexpr std::string_view kImageCloudMiddle{"\x83" "\x82" "\x83" "N" "\x83" "\x82" "\x83" "N" "\x92" "\x86", 10};  // モクモク中
-inline constexpr std::string_view kImageCloudBottom{"\x83" "\x82" "\x83" "N" "\x83" "\x82" "\x83" "N" "\x89" "\xba", 10};  // モクモク下
-inline constexpr std::string_view kImageDatePlate{"\x93" "\xfa" "\x95" "t" "\x83" "X" "\x83" "y" "\x81" "[" "\x83" "X", 12};  // 日付スペース
-inline constexpr std::string_view kImageCloseButton{"\x83" "o" "\x83" "c" "\x83" "{" "\x83" "^" "\x83" "\x93", 10};  // バツボタン
-inline constexpr std::string_view kImageLeftButton{"\x8d" "\xb6" "\x83" "{" "\x83" "^" "\x83" "\x93", 8};  // 左ボタン
-inline constexpr std::string_view kImageRightButton{"\x89" "E" "\x83" "{" "\x83" "^" "\x83" "\x93", 8};  // 右ボタン
-inline constexpr std::string_view kImageAnswerFrame{"\x89" "\xf1" "\x93" "\x9a" "\x98" "g", 6};  // 回答枠
-inline constexpr std::string_view kImageSendButton{"\x91" "\x97" "\x90" "M" "\x83" "{" "\x83" "^" "\x83" "\x93", 10};  // 送信ボタン
-inline constexpr std::string_view kImageTweetButton{"\x83" "c" "\x83" "C" "\x81" "[" "\x83" "g", 8};  // ツイート
+inline constexpr std::string_view kPrintTypeNotice{
+    "\x8d"
+    "\x90"
+    "\x92"
+    "m",
+    4};  // 告知
+inline constexpr std::string_view kPrintTypeEvent{
+    "\x83"
+    "C"
+    "\x83"
+    "x"
+    "\x83"
+    "\x93"
+    "\x83"
+    "g",
+    8};  // イベント
+inline constexpr std::string_view kPrintTypeRelease{
+    "\x94"
+    "\xad"
+    "\x94"
+    "\x84",
+    4};  // 発売
+inline constexpr std::string_view kPrintTypeTimeline{
+    "\x83"
+    "c"
+    "\x83"
+    "C"
+    "\x83"
+    "b"
+    "\x83"
+    "^"
+    "\x81"
+    "[",
+    10};  // ツイッター
+inline constexpr std::string_view kPrintTypeQuestion{
+    "\x8e"
+    "\xbf"
+    "\x96"
+    "\xe2",
+    4};  // 質問
+inline constexpr std::string_view kMenuHide{
+    "\x89"
+    "B"
+    "\x82"
+    "\xb7",
+    4};  // 隠す
+inline constexpr std::string_view kMenuHistory{
+    "\x97"
+    "\x9a"
+    "\x97"
+    "\xf0",
+    4};  // 履歴
+inline constexpr std::string_view kMenuSize{
+    "\x91"
+    "\xe5"
+    "\x82"
+    "\xab"
+    "\x82"
+    "\xb3",
+    6};  // 大きさ
+inline constexpr std::string_view kMenuSizeSmall{
+    "\x8f"
+    "\xac",
+    2};  // 小
+inline constexpr std::string_view kMenuSizeMedium{
+    "\x92"
+    "\x86",
+    2};  // 中
+inline constexpr std::string_view kMenuSizeLarge{
+    "\x91"
+    "\xe5",
+    2};  // 大
+inline constexpr std::string_view kMenuTopmost{
+    "\x8f"
+    "\xed"
+    "\x82"
+    "\xc9"
+    "\x8e"
+    "\xe8"
+    "\x91"
+    "O"
+    "\x82"
+    "\xc9"
+    "\x95"
+    "\x5c"
+    "\x8e"
+    "\xa6",
+    14};  // 常に手前に表示
+inline constexpr std::string_view kMenuQuit{
+    "\x8f"
+    "I"
+    "\x97"
+    "\xb9",
+    4};  // 終了
+inline constexpr std::string_view kMenuShow{
+    "\x95"
+    "\x5c"
+    "\x8e"
+    "\xa6",
+    4};  // 表示
+inline constexpr std::string_view kMenuLoginStart{
+    "\x83"
+    "\x8d"
+    "\x83"
+    "O"
+    "\x83"
+    "C"
+    "\x83"
+    "\x93"
+    "\x8e"
+    "\x9e"
+    "\x82"
+    "\xc9"
+    "\x8b"
+    "N"
+    "\x93"
+    "\xae",
+    16};  // ログイン時に起動
+inline constexpr std::string_view kLoginStartFailed{
+    "\x83"
+    "\x8d"
+    "\x83"
+    "O"
+    "\x83"
+    "C"
+    "\x83"
+    "\x93"
+    "\x8e"
+    "\x9e"
+    "\x82"
+    "\xcc"
+    "\x8b"
+    "N"
+    "\x93"
+    "\xae"
+    "\x82"
+    "\xf0"
+    "\x95"
+    "\xcf"
+    "\x8d"
+    "X"
+    "\x82"
+    "\xc5"
+    "\x82"
+    "\xab"
+    "\x82"
+    "\xdc"
+    "\x82"
+    "\xb9"
+    "\x82"
+    "\xf1"
+    "\x82"
+    "\xc5"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xbd",
+    38};  // ログイン時の起動を変更できませんでした
+inline constexpr std::string_view kSettingTopmost{
+    "\x8d"
+    "\xc5"
+    "\x91"
+    "O"
+    "\x96"
+    "\xca",
+    6};  // 最前面
+inline constexpr std::string_view kSettingNotTopmost{
+    "\x94"
+    "\xf1"
+    "\x8d"
+    "\xc5"
+    "\x91"
+    "O"
+    "\x96"
+    "\xca",
+    8};  // 非最前面
+inline constexpr std::string_view kHistoryFetchFailed{
+    "\x89"
+    "\xdf"
+    "\x8b"
+    "\x8e"
+    "\x82"
+    "\xcc"
+    "\x82"
+    "\xa8"
+    "\x92"
+    "m"
+    "\x82"
+    "\xe7"
+    "\x82"
+    "\xb9"
+    "\x82"
+    "\xcc"
+    "\x8e"
+    "\xe6"
+    "\x93"
+    "\xbe"
+    "\x82"
+    "\xc9"
+    "\x8e"
+    "\xb8"
+    "\x94"
+    "s"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xdc"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xbd",
+    34};  // 過去のお知らせの取得に失敗しました
+inline constexpr std::string_view kHistoryEmpty{
+    "\x89"
+    "\xdf"
+    "\x8b"
+    "\x8e"
+    "\x82"
+    "\xcc"
+    "\x82"
+    "\xa8"
+    "\x92"
+    "m"
+    "\x82"
+    "\xe7"
+    "\x82"
+    "\xb9"
+    "\x82"
+    "\xaa"
+    "\x91"
+    "\xb6"
+    "\x8d"
+    "\xdd"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xdc"
+    "\x82"
+    "\xb9"
+    "\x82"
+    "\xf1",
+    28};  // 過去のお知らせが存在しません
+inline constexpr std::string_view kUnknownBalloonEvent{
+    "\x83"
+    "G"
+    "\x83"
+    "\x89"
+    "\x81"
+    "["
+    "\x82"
+    "\xc5"
+    "\x82"
+    "\xb7",
+    10};  // エラーです
+inline constexpr std::string_view kTrayTip{
+    "\x82"
+    "\xb2"
+    "\x82"
+    "\xab"
+    "\x82"
+    "\xb0"
+    "\x82"
+    "\xf1"
+    "\x83"
+    "\x82"
+    "\x83"
+    "r"
+    "\x83"
+    "b"
+    "\x83"
+    "g",
+    16};  // ごきげんモビット
+inline constexpr std::string_view kAnswerPlaceholder{
+    "\x89"
+    "\xf1"
+    "\x93"
+    "\x9a"
+    "\x82"
+    "\xf0"
+    "\x8b"
+    "L"
+    "\x93"
+    "\xfc"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xc4"
+    "\x91"
+    "\x97"
+    "\x90"
+    "M"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xc4"
+    "\x82"
+    "\xd9"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xa2"
+    "\x83"
+    "b"
+    "\x83"
+    "X",
+    32};  // 回答を記入して送信してほしいッス
+inline constexpr std::string_view kAnswerCounterSuffix{
+    "/"
+    "3"
+    "0"
+    "0"
+    "\x0a"
+    " "
+    " "
+    "\x95"
+    "\xb6"
+    "\x8e"
+    "\x9a",
+    11};  // /300\n  文字
+inline constexpr std::string_view kThankYou{
+    "\x82"
+    "\xb2"
+    "\x8b"
+    "\xa6"
+    "\x97"
+    "\xcd"
+    "\x82"
+    "\xa0"
+    "\x82"
+    "\xe8"
+    "\x82"
+    "\xaa"
+    "\x82"
+    "\xc6"
+    "\x82"
+    "\xa4"
+    "\x82"
+    "\xb2"
+    "\x82"
+    "\xb4"
+    "\x82"
+    "\xa2"
+    "\x82"
+    "\xdc"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xbd"
+    "\x81"
+    "I",
+    30};  // ご協力ありがとうございました！
+inline constexpr std::string_view kPostFailedFormat{
+    "\x97"
+    "\xe1"
+    "\x8a"
+    "O"
+    "\x82"
+    "\xaa"
+    "\x94"
+    "\xad"
+    "\x90"
+    "\xb6"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xdc"
+    "\x82"
+    "\xb5"
+    "\x82"
+    "\xbd"
+    "\x81"
+    "B"
+    "\x0d"
+    "\x0a"
+    "\x83"
+    "G"
+    "\x83"
+    "\x89"
+    "\x81"
+    "["
+    ":"
+    " "
+    "%"
+    "d"
+    "\x0d"
+    "\x0a"
+    "%"
+    "s",
+    36};  // 例外が発生しました。\r\nエラー: %d\r\n%s
+inline constexpr std::string_view kFontMincho{
+    "\x82"
+    "l"
+    "\x82"
+    "r"
+    " "
+    "\x96"
+    "\xbe"
+    "\x92"
+    "\xa9",
+    9};  // ＭＳ 明朝
+inline constexpr std::string_view kWeekdaySun{
+    "\x93"
+    "\xfa",
+    2};  // 日
+inline constexpr std::string_view kWeekdayMon{
+    "\x8c"
+    "\x8e",
+    2};  // 月
+inline constexpr std::string_view kWeekdayTue{
+    "\x89"
+    "\xce",
+    2};  // 火
+inline constexpr std::string_view kWeekdayWed{
+    "\x90"
+    "\x85",
+    2};  // 水
+inline constexpr std::string_view kWeekdayThu{
+    "\x96"
+    "\xd8",
+    2};  // 木
+inline constexpr std::string_view kWeekdayFri{
+    "\x8b"
+    "\xe0",
+    2};  // 金
+inline constexpr std::string_view kWeekdaySat{
+    "\x93"
+    "y",
+    2};  // 土
+inline constexpr std::string_view kImageBalloon{
+    "\x82"
+    "\xd3"
+    "\x82"
+    "\xab"
+    "\x82"
+    "\xbe"
+    "\x82"
+    "\xb5",
+    8};  // ふきだし
+inline constexpr std::string_view kImageBalloonTop{
+    "\x82"
+    "\xd3"
+    "\x82"
+    "\xab"
+    "\x82"
+    "\xbe"
+    "\x82"
+    "\xb5"
+    "\x8f"
+    "\xe3",
+    10};  // ふきだし上
+inline constexpr std::string_view kImageBalloonMiddle{
+    "\x82"
+    "\xd3"
+    "\x82"
+    "\xab"
+    "\x82"
+    "\xbe"
+    "\x82"
+    "\xb5"
+    "\x92"
+    "\x86",
+    10};  // ふきだし中
+inline constexpr std::string_view kImageBalloonBottom{
+    "\x82"
+    "\xd3"
+    "\x82"
+    "\xab"
+    "\x82"
+    "\xbe"
+    "\x82"
+    "\xb5"
+    "\x89"
+    "\xba",
+    10};  // ふきだし下
+inline constexpr std::string_view kImageCloudTop{
+    "\x83"
+    "\x82"
+    "\x83"
+    "N"
+    "\x83"
+    "\x82"
+    "\x83"
+    "N"
+    "\x8f"
+    "\xe3",
+    10};  // モクモク上
+inline constexpr std::string_view kImageCloudMiddle{
+    "\x83"
+    "\x82"
+    "\x83"
+    "N"
+    "\x83"
+    "\x82"
+    "\x83"
+    "N"
+    "\x92"
+    "\x86",
+    10};  // モクモク中
+inline constexpr std::string_view kImageCloudBottom{
+    "\x83"
+    "\x82"
+    "\x83"
+    "N"
+    "\x83"
+    "\x82"
+    "\x83"
+    "N"
+    "\x89"
+    "\xba",
+    10};  // モクモク下
+inline constexpr std::string_view kImageDatePlate{
+    "\x93"
+    "\xfa"
+    "\x95"
+    "t"
+    "\x83"
+    "X"
+    "\x83"
+    "y"
+    "\x81"
+    "["
+    "\x83"
+    "X",
+    12};  // 日付スペース
+inline constexpr std::string_view kImageCloseButton{
+    "\x83"
+    "o"
+    "\x83"
+    "c"
+    "\x83"
+    "{"
+    "\x83"
+    "^"
+    "\x83"
+    "\x93",
+    10};  // バツボタン
+inline constexpr std::string_view kImageLeftButton{
+    "\x8d"
+    "\xb6"
+    "\x83"
+    "{"
+    "\x83"
+    "^"
+    "\x83"
+    "\x93",
+    8};  // 左ボタン
+inline constexpr std::string_view kImageRightButton{
+    "\x89"
+    "E"
+    "\x83"
+    "{"
+    "\x83"
+    "^"
+    "\x83"
+    "\x93",
+    8};  // 右ボタン
+inline constexpr std::string_view kImageAnswerFrame{
+    "\x89"
+    "\xf1"
+    "\x93"
+    "\x9a"
+    "\x98"
+    "g",
+    6};  // 回答枠
+inline constexpr std::string_view kImageSendButton{
+    "\x91"
+    "\x97"
+    "\x90"
+    "M"
+    "\x83"
+    "{"
+    "\x83"
+    "^"
+    "\x83"
+    "\x93",
+    10};  // 送信ボタン
+inline constexpr std::string_view kImageTweetButton{
+    "\x83"
+    "c"
+    "\x83"
+    "C"
+    "\x81"
+    "["
+    "\x83"
+    "g",
+    8};  // ツイート
 
 }  // namespace literals

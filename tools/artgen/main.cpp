@@ -1,7 +1,7 @@
 // artgen: draws every stored image of the Mobbit and writes the animation document.
-//   artgen --out DIR [--sheets DIR] [--only FAMILY]
+//   artgen --out DIR [--sheets DIR] [--icons DIR] [--only FAMILY]   (ArtgenOptions)
 // writes DIR/animation.xml and DIR/frames/<name>.png; with --sheets also one contact sheet per
-// family for review.
+// family for review; with --icons the program's icon in every hicolor size.
 #include <cairo.h>
 #include <omp.h>
 
@@ -16,10 +16,13 @@
 
 #include "AnimationTable.h"
 #include "AnimationXml.h"
+#include "ArtgenOptions.h"
 #include "ContactSheet.h"
+#include "Icon.h"
 #include "MascotFrames.h"
 #include "Pieces.h"
 #include "PngWriter.h"
+#include "main/cli/CommandLine.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -57,24 +60,20 @@ std::vector<std::uint8_t> Draw(const ImageSpec& image) {
   return png;
 }
 
-int Run(int argc, char** argv) {
-  fs::path out, sheets;
-  std::string only;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (i + 1 >= argc) throw std::invalid_argument("missing value for " + arg);
-    if (arg == "--out") {
-      out = argv[++i];
-    } else if (arg == "--sheets") {
-      sheets = argv[++i];
-    } else if (arg == "--only") {
-      only = argv[++i];
-    } else {
-      throw std::invalid_argument("unknown option " + arg);
-    }
+void WriteIcons(const fs::path& root) {
+  for (int size : kIconSizes) {
+    const std::string square = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path folder = root / "hicolor" / square / "apps";
+    fs::create_directories(folder);
+    const auto png = DrawIcon(size);
+    WriteFile(folder / "rssmobbit.png", png.data(), png.size());
   }
-  if (out.empty())
-    throw std::invalid_argument("usage: artgen --out DIR [--sheets DIR] [--only FAMILY]");
+}
+
+int Run(const ArtgenCommand& command) {
+  const fs::path& out = command.out;
+  const fs::path& sheets = command.sheets;
+  const std::string& only = command.only;
   CheckTables();
 
   fs::create_directories(out / "frames");
@@ -98,17 +97,23 @@ int Run(int argc, char** argv) {
       WriteContactSheet((sheets / (family + ".png")).string(), families[family], 300);
     }
   }
+  if (!command.icons.empty()) WriteIcons(command.icons);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app("Draws the Mobbit's frames, its animation document and its icon.", "artgen");
+  AddVersionFlag(app);
+  ArtgenCommand command;
+  AddArtgenOptions(app, command);
+  if (auto status = ParseCommandLine(app, argc, argv)) return *status;
   // libimagequant parallelises with OpenMP; one thread keeps its palettes identical run to run.
   omp_set_dynamic(0);
   omp_set_num_threads(1);
   try {
-    return Run(argc, argv);
+    return Run(command);
   } catch (const std::exception& e) {
     std::cerr << "artgen: " << e.what() << "\n";
     return 1;

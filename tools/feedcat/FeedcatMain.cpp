@@ -1,4 +1,4 @@
-// mobbit-feedcat [--reader news|timeline|blog] URL-or-FILE
+// mobbit-feedcat [--reader news|timeline|blog] URL-or-FILE (FeedcatOptions)
 // Prints the items that one of the mascot's feed readers takes from a feed, one JSON object a
 // line in UTF-8, so that a feed can be checked the way the mascot will see it.
 #include <cstdio>
@@ -8,19 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "FeedcatOptions.h"
 #include "FileHttpClient.h"
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
 #include "feeds/CTwitterRssReader.h"
+#include "main/cli/CommandLine.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "text/JsonString.h"
 
 namespace {
-
-constexpr std::string_view kUsage =
-    "usage: mobbit-feedcat [--reader news|timeline|blog] URL-or-FILE";
 
 bool IsUrl(std::string_view text) { return text.find("://") != std::string_view::npos; }
 
@@ -55,21 +54,14 @@ int Report(const Reader& reader, bool fetched, const Codepage& codepage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  std::string_view kind = "news";
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage << '\n';
-    return 0;
-  }
-  if (args.size() == 3 && args[0] == "--reader") {
-    kind = args[1];
-    args.erase(args.begin(), args.begin() + 2);
-  }
-  if (args.size() != 1 || (kind != "news" && kind != "timeline" && kind != "blog")) {
-    std::cerr << kUsage << '\n';
-    return 2;
-  }
-  const std::string source(args[0]);
+  CLI::App app("Prints the items a reader of the mascot takes from a feed, one JSON a line.",
+               "mobbit-feedcat");
+  AddVersionFlag(app);
+  FeedcatCommand command;
+  AddFeedcatOptions(app, command);
+  if (auto status = ParseCommandLine(app, argc, argv)) return *status;
+  const std::string& kind = command.reader;
+  const std::string& source = command.source;
 
   try {
     std::unique_ptr<HttpClient> http;

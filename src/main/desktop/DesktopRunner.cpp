@@ -39,7 +39,7 @@ int DesktopRunner::Run(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
   }
   AppTrace trace;
-  AppServices services{port, http_, xml, png, codepage, resources_};
+  AppServices services{port, http_, xml, png, codepage, resources_, loginStart_};
   std::unique_ptr<BalloonFactory> balloons =
       makeBalloons_ ? makeBalloons_(services) : std::make_unique<PlaceholderBalloons>();
   CRssMobbitApp app(services, *balloons, options_, trace);

@@ -9,6 +9,7 @@
 
 class BalloonFactory;
 class HttpClient;
+class LoginStart;
 class ResourceRegistry;
 
 class DesktopRunner {
@@ -19,6 +20,8 @@ class DesktopRunner {
   void SetBalloonFactory(std::function<std::unique_ptr<BalloonFactory>(const AppServices&)> make) {
     makeBalloons_ = std::move(make);
   }
+  // Where the menus' "ログイン時に起動" keeps its choice; not offered when unset.
+  void SetLoginStart(LoginStart* loginStart) { loginStart_ = loginStart; }
   // Runs until the user quits; 0, or 1 with a reason on standard error. A second copy ends at
   // once with 0.
   int Run(int argc, char** argv);
@@ -28,4 +31,5 @@ class DesktopRunner {
   const ResourceRegistry& resources_;
   HttpClient& http_;
   std::function<std::unique_ptr<BalloonFactory>(const AppServices&)> makeBalloons_;
+  LoginStart* loginStart_ = nullptr;
 };

@@ -1,6 +1,5 @@
-// RssMobbit.exe: the mascot on Windows, on the Win32 port with the Windows services. The options
-// of the Linux program that make sense here are accepted too: --news-server URL,
-// --timeline-feed URL, --blog-feed URL and --check-interval SECONDS.
+// RssMobbit.exe: the mascot on Windows, on the Win32 port with the Windows services. It takes
+// the mascot options of the Linux program (MascotOptionTable), under the same names and rules.
 #include <windows.h>
 // After <windows.h>, which they build on.
 #include <commctrl.h>
@@ -15,7 +14,10 @@
 #include "app/AppTrace.h"
 #include "app/CRssMobbitApp.h"
 #include "balloons/BalloonWindows.h"
+#include "main/MascotOptionTable.h"
+#include "main/cli/CommandLine.h"
 #include "platform/win32/MsxmlDocument.h"
+#include "platform/win32/RunKeyLoginStart.h"
 #include "platform/win32/WicPngDecoder.h"
 #include "platform/win32/Win32Codepage.h"
 #include "platform/win32/Win32Port.h"
@@ -35,28 +37,6 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
-// False with a reason when an argument is not one the program knows.
-bool ParseOptions(std::vector<std::string> args, MascotOptions& options, std::string& error) {
-  if (!ApplyFeedUrlOptions(args, options.urls, error)) return false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--check-interval" && i + 1 < args.size()) {
-      try {
-        std::size_t used = 0;
-        const long long seconds = std::stoll(args[i + 1], &used);
-        if (used == args[i + 1].size() && seconds >= 1 && seconds <= 1000000000) {
-          options.checkInterval = seconds;
-          ++i;
-          continue;
-        }
-      } catch (const std::exception&) {
-      }
-    }
-    error = "cannot use " + args[i];
-    return false;
-  }
-  return true;
-}
-
 // Nothing is printed by a windowed program on Windows; a console that started it (and Wine's
 // terminal) still shows the reason.
 void Report(const std::string& text) {
@@ -67,12 +47,11 @@ void Report(const std::string& text) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  CLI::App app("The Mobbit, a desktop mascot that brings the news.", "RssMobbit");
+  AddVersionFlag(app);
   MascotOptions options;
-  std::string error;
-  if (!ParseOptions(Arguments(), options, error)) {
-    Report(error);
-    return 2;
-  }
+  AddMascotOptions(app, options);
+  if (auto status = ParseCommandLine(app, Arguments())) return *status;
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -86,7 +65,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WicPngDecoder png;
     Win32Codepage codepage;
     Win32ResourceRegistry resources;
-    AppServices services{port, http, xml, png, codepage, resources};
+    RunKeyLoginStart loginStart(
+        L"RssMobbit", RunKeyLoginStart::CommandForThisProgram(options.settingsPath.wstring()));
+    AppServices services{port, http, xml, png, codepage, resources, &loginStart};
     SkinServices skin{resources, png, xml, codepage, port.GetClock()};
     BalloonWindows balloons(port, BalloonServices{skin, http, options.urls.AnswerPostUrl()});
     AppTrace trace;

@@ -15,6 +15,7 @@
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
+#include "services/LoginStart.h"
 #include "services/ResourceRegistry.h"
 #include "support/PngFixture.h"
 #include "text/Literals.h"
@@ -64,6 +65,26 @@ class Owned final : public Window {
     MoveWindow(at.left, at.top, at.Width(), at.Height());
   }
 };
+
+// What the platform holds for start at login; a test changes it behind the program's back, as
+// the session's own settings may.
+class FakeLoginStart final : public LoginStart {
+ public:
+  bool IsEnabled() const override { return enabled; }
+  bool SetEnabled(bool on) override {
+    if (refuse) return false;
+    enabled = on;
+    return true;
+  }
+  bool enabled = false;
+  bool refuse = false;
+};
+
+std::vector<int> TopLevelIds(const Menu& menu) {
+  std::vector<int> ids;
+  for (const MenuItem& item : menu.Items()) ids.push_back(item.id);
+  return ids;
+}
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -261,6 +282,48 @@ TEST_F(MainWindow, TopmostIsToggledCheckedAndSaved) {
             std::string::npos);
   // The next start is topmost again.
   Run({[&](CRssMobbitDlg& dlg) { EXPECT_TRUE(dlg.IsTopmost()); }});
+}
+
+TEST_F(MainWindow, StartAtLoginSitsAboveQuitAndShowsWhatThePlatformHolds) {
+  // Without the platform's service neither menu offers it.
+  Run({[&](CRssMobbitDlg& dlg) {
+    port.ChooseMenuCommand(0);
+    port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+    EXPECT_EQ(port.Menus().back().menu.Find(kIdLoginStart), nullptr);
+  }});
+
+  FakeLoginStart login;
+  services.loginStart = &login;
+  Run({[&](CRssMobbitDlg& dlg) {
+         port.ChooseMenuCommand(kIdLoginStart);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         EXPECT_EQ(TopLevelIds(port.Menus().back().menu),
+                   (std::vector<int>{kIdHide, 0, kIdTopmost, kIdHistory, kIdLoginStart, kIdQuit}));
+         EXPECT_FALSE(port.Menus().back().menu.IsChecked(kIdLoginStart));
+         EXPECT_TRUE(login.enabled);
+       },
+       [&](CRssMobbitDlg& dlg) {
+         port.ChooseMenuCommand(0);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         EXPECT_TRUE(port.Menus().back().menu.IsChecked(kIdLoginStart));
+         // Turned off elsewhere: the tray menu reads it again when it opens.
+         login.enabled = false;
+         port.ChooseMenuCommand(kIdTrayLoginStart);
+         port.TrayEvent(0, kWmRButtonDown);
+         EXPECT_EQ(TopLevelIds(port.Menus().back().menu),
+                   (std::vector<int>{kIdTrayShow, kIdTrayLoginStart, kIdTrayQuit}));
+         EXPECT_FALSE(port.Menus().back().menu.IsChecked(kIdTrayLoginStart));
+         EXPECT_TRUE(login.enabled);
+       },
+       [&](CRssMobbitDlg& dlg) {
+         // A refusal is shown and changes nothing.
+         login.refuse = true;
+         port.ChooseMenuCommand(kIdLoginStart);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         EXPECT_TRUE(login.enabled);
+         ASSERT_EQ(port.Warnings().size(), 1u);
+         EXPECT_EQ(port.Warnings().back().text, literals::kLoginStartFailed);
+       }});
 }
 
 TEST_F(MainWindow, QuitFromEitherMenuEndsTheLoopAndWritesTheSettings) {
