@@ -82,6 +82,14 @@ std::size_t Characters(const std::string& utf8) {
   return count;
 }
 
+// The client's words in a log line, without control characters that a terminal would act on.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') c = '?';
+  }
+  return text;
+}
+
 }  // namespace
 
 NewsServer::NewsServer(const Codepage& codepage, const std::string& databasePath,
@@ -132,8 +140,8 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
       });
   if (options_.accessLog) {
     server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      options_.accessLog(request.remote_addr + " \"" + request.method + " " + request.target +
-                         "\" " + std::to_string(response.status) + " " +
+      options_.accessLog(request.remote_addr + " \"" + Printable(request.method) + " " +
+                         Printable(request.target) + "\" " + std::to_string(response.status) + " " +
                          std::to_string(response.body.size()));
     });
   }
