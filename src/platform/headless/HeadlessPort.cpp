@@ -106,8 +106,11 @@ WindowHandle HeadlessPort::OwnerOf(WindowHandle handle) const {
 
 std::vector<WindowHandle> HeadlessPort::OwnedWindows(WindowHandle owner) const {
   std::vector<WindowHandle> owned;
-  for (const auto& [value, rec] : windows_) {
-    if (rec->owner == owner && !rec->destroying) owned.push_back(rec->handle);
+  const HeadlessWindow* rec = Lookup(owner);
+  if (!rec) return owned;
+  for (std::uint64_t value : rec->owned) {
+    const HeadlessWindow* other = Lookup(WindowHandle{value});
+    if (other && !other->destroying) owned.push_back(other->handle);
   }
   return owned;
 }
