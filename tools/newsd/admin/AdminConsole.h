@@ -45,6 +45,10 @@ class AdminConsole {
   AdminConsole(const AdminConsole&) = delete;
   AdminConsole& operator=(const AdminConsole&) = delete;
 
+  // How the status page names the store, when it was not known at construction; call before
+  // the server starts.
+  void NameStore(const std::string& store) { status_.NameStore(store); }
+
   // Adds the console's routes; call before any catch-all route of the server, which would
   // otherwise answer first. The console must outlive the server's handling of requests.
   void Mount(httplib::Server& server);

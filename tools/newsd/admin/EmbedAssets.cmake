@@ -1,5 +1,6 @@
-# Writes OUTPUT, a C++ file that holds each of FILES (a ;-list) as bytes, looked up by file name
+# Writes OUTPUT, a C++ file that holds each of FILES (paths separated by |) as bytes, looked up by file name
 # through AdminAssets::Find. Run as: cmake -DOUTPUT=... -DFILES=... -P EmbedAssets.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
 set(arrays "")
 set(entries "")
 set(index 0)

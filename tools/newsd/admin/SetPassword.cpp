@@ -71,8 +71,15 @@ std::optional<std::string> SetPassword::Read(std::istream& in, std::ostream& pro
   return password;
 }
 
-int SetPassword::Run(NewsStore& store, std::optional<std::int64_t> sessionIdleSeconds,
-                     std::ostream& out, std::ostream& err) {
+int SetPassword::Run(NewsStore& store, const std::string& sessionIdleSeconds, std::ostream& out,
+                     std::ostream& err) {
+  const std::string& idle = sessionIdleSeconds;
+  if (!idle.empty() &&
+      (idle.size() > 9 || idle.find_first_not_of("0123456789") != std::string::npos ||
+       std::stoll(idle) == 0)) {
+    err << "mobbit-newsd: --session-idle needs a number of seconds above 0\n";
+    return 2;
+  }
   const bool terminal = isatty(STDIN_FILENO) == 1;
   std::string problem;
   std::optional<std::string> password;
@@ -86,9 +93,7 @@ int SetPassword::Run(NewsStore& store, std::optional<std::int64_t> sessionIdleSe
     return 1;
   }
   store.SetSetting(AdminConsole::kPasswordSetting, PasswordHash::Hash(*password));
-  if (sessionIdleSeconds) {
-    store.SetSetting(AdminConsole::kIdleSetting, std::to_string(*sessionIdleSeconds));
-  }
+  if (!idle.empty()) store.SetSetting(AdminConsole::kIdleSetting, std::to_string(std::stoll(idle)));
   out << "mobbit-newsd: the console at /admin/ signs in with the new password\n";
   return 0;
 }

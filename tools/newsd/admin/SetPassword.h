@@ -11,10 +11,11 @@
 class SetPassword {
  public:
   // Reads the password from standard input (asked twice without echo on a terminal, one line
-  // when piped), stores its hash and, when given, the session idle time. Exit status: 0 stored,
-  // 1 refused (mismatch, too short, nothing read).
-  static int Run(NewsStore& store, std::optional<std::int64_t> sessionIdleSeconds,
-                 std::ostream& out, std::ostream& err);
+  // when piped), stores its hash and, unless `sessionIdleSeconds` is empty, the sessions' idle
+  // time. Exit status: 0 stored, 1 refused (mismatch, too short, nothing read), 2 an idle time
+  // that is not a number of seconds.
+  static int Run(NewsStore& store, const std::string& sessionIdleSeconds, std::ostream& out,
+                 std::ostream& err);
 
   // The password from `in`: one line, or with `confirm` two equal lines, each asked for on
   // `prompt`. Empty with the reason in `problem` when there is no acceptable password.

@@ -10,6 +10,7 @@ class StatusPage {
  public:
   StatusPage(NewsStore& store, const std::string& storeName);
 
+  void NameStore(const std::string& storeName) { storeName_ = Redacted(storeName); }
   void Show(AdminRequest& request, std::int64_t idleSeconds);
 
   // The store's name as the page shows it: a password in a database URL is hidden.
