@@ -52,9 +52,9 @@ class AdminConsole {
   // Adds the console's routes; call before any catch-all route of the server, which would
   // otherwise answer first. The console must outlive the server's handling of requests.
   void Mount(httplib::Server& server);
-  void Handle(const httplib::Request& request, httplib::Response& response);
 
  private:
+  void Handle(const httplib::Request& request, httplib::Response& response);
   void ShowLogin(const httplib::Request& request, httplib::Response& response, int status,
                  const std::string& error);
   void SignIn(const httplib::Request& request, httplib::Response& response,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "newsd/admin/AdminDate.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr const char* kListPath = "/admin/answers";
 constexpr const char* kCsvPath = "/admin/answers.csv";
-// Answers read from the store at a time for the export.
-constexpr std::int64_t kExportBatch = 500;
 
 std::string EncodeQueryValue(const std::string& value) {
   std::string encoded;
@@ -106,13 +105,11 @@ void AnswerPages::List(AdminRequest& request) {
 
 void AnswerPages::Csv(AdminRequest& request) {
   AnswerQuery query = Query(request);
-  query.limit = kExportBatch;
+  // One read: read in batches, answers arriving meanwhile would shift the later batches.
+  query.limit = std::numeric_limits<std::int64_t>::max();
+  const AnswerPage all = store_.FindAnswers(query);
   std::string csv = AnswersCsv::Header();
-  for (query.offset = 0;; query.offset += kExportBatch) {
-    const AnswerPage batch = store_.FindAnswers(query);
-    for (const StoredAnswer& answer : batch.answers) csv += AnswersCsv::Row(answer);
-    if (batch.answers.empty() || query.offset + kExportBatch >= batch.total) break;
-  }
+  for (const StoredAnswer& answer : all.answers) csv += AnswersCsv::Row(answer);
   request.response.set_header("Content-Disposition", "attachment; filename=\"answers.csv\"");
   request.response.set_content(csv, "text/csv; charset=UTF-8");
 }
