@@ -221,6 +221,8 @@ try {
     await new Promise((resolve) => setTimeout(resolve, 3500));
     await go('/admin/answers');
     expectEqual(path(), '/admin/login', 'page opened after the idle time');
+    expect((await listText()).includes('セッションが切れました'), 'no word of the expired session');
+    await shot('session-expired');
   });
 } finally {
   await browser.close();

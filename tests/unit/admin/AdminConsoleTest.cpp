@@ -144,7 +144,9 @@ TEST_F(Console, WithoutASessionPagesSendToSignInAndPostsAre401) {
                                 : client->Post(path, headers, "title=x", kForm);
       if (std::string(method) == "GET") {
         EXPECT_EQ(response->status, 303) << path;
-        EXPECT_EQ(response->get_header_value("Location"), "/admin/login") << path;
+        EXPECT_EQ(response->get_header_value("Location"),
+                  cookie.empty() ? "/admin/login" : "/admin/login?expired=1")
+            << path;
       } else {
         EXPECT_EQ(response->status, 401) << path;
       }

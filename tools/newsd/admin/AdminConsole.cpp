@@ -112,7 +112,11 @@ void AdminConsole::Handle(const httplib::Request& request, httplib::Response& re
     return;
   }
   if (path == kLoginPath) {
-    return post ? SignIn(request, response, *hash) : ShowLogin(request, response, 200, "");
+    if (post) return SignIn(request, response, *hash);
+    return ShowLogin(request, response, 200,
+                     request.has_param("expired")
+                         ? "セッションが切れました。もう一度ログインしてください。"
+                         : "");
   }
 
   const auto id = Cookie(request, kSessionCookie);
@@ -123,7 +127,8 @@ void AdminConsole::Handle(const httplib::Request& request, httplib::Response& re
                                 "セッションが切れました。もう一度ログインしてください。",
                                 kLoginPath);
     }
-    return AdminView::Redirect(response, kLoginPath);
+    // A browser that still sends a session cookie had a session that has ended: say so.
+    return AdminView::Redirect(response, id ? std::string(kLoginPath) + "?expired=1" : kLoginPath);
   }
   AdminRequest admin{request, response, *csrf, {}, ""};
   if (post) {
