@@ -182,7 +182,18 @@ void AdminConsole::SignIn(const httplib::Request& request, httplib::Response& re
         request, response, 429,
         "パスワードを続けて間違えたため、" + std::to_string(wait) + " 秒間ログインできません。");
   }
-  if (!PasswordHash::Verify(hash, Field(form, "password"))) {
+  bool right = false;
+  {
+    // Counted down however the check ends.
+    const std::unique_ptr<std::atomic<int>, void (*)(std::atomic<int>*)> counted(
+        &verifying_, [](std::atomic<int>* count) { --*count; });
+    if (++verifying_ > kMaxVerifying) {
+      response.set_header("Retry-After", "1");
+      return ShowLogin(request, response, 503, "混み合っています。少し待ってからもう一度どうぞ。");
+    }
+    right = PasswordHash::Verify(hash, Field(form, "password"));
+  }
+  if (!right) {
     throttle_.Failed(address, Now());
     return ShowLogin(request, response, 401, "パスワードが違います。");
   }

@@ -2,6 +2,7 @@
 // The operator's console at /admin/: signed-in pages to write notices and questions and to read
 // the answers, served by the news server itself. Off (404) while no password is set; every page
 // but the sign-in page answers 401, or sends a browser to sign in, without a session.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,4 +76,8 @@ class AdminConsole {
   ItemPages questions_;
   AnswerPages answers_;
   StatusPage status_;
+  // Password checks running now: each takes 64 MiB, so a flood of sign-in posts is turned away
+  // beyond a few at once instead of exhausting the host's memory.
+  std::atomic<int> verifying_{0};
+  static constexpr int kMaxVerifying = 2;
 };

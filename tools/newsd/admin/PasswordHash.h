@@ -5,8 +5,8 @@
 
 class PasswordHash {
  public:
-  // Argon2id at libsodium's "interactive" costs: 2 passes over 64 MiB, about a tenth of a second
-  // here; the costs stay low enough for a shared host, and the lockout slows guessing further.
+  // Argon2id at libsodium's "interactive" costs: 2 passes over 64 MiB, a fraction of a second
+  // on an idle core; low enough for a shared host, and the lockout slows guessing further.
   // Throws std::runtime_error when libsodium cannot start or runs out of memory.
   static std::string Hash(const std::string& password);
   // False for a wrong password and for a hash that is not one of libsodium's.
