@@ -94,7 +94,9 @@ std::string Printable(std::string text) {
 
 NewsServer::NewsServer(const Codepage& codepage, const std::string& databasePath,
                        NewsServerOptions options)
-    : NewsServer(codepage, OpenNewsStore(databasePath), std::move(options)) {}
+    : NewsServer(codepage, OpenNewsStore(databasePath), std::move(options)) {
+  admin_.NameStore(databasePath);
+}
 
 NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> store,
                        NewsServerOptions options)
@@ -103,8 +105,10 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
       store_(std::move(store)),
       cache_(Now),
       limiter_(options_.answersPerMinute),
+      admin_(*store_, {}),
       server_(std::make_unique<httplib::Server>()) {
   options_.folder = NormalizedFolder(options_.folder);
+  admin_.Mount(*server_);
   server_->set_payload_max_length(options_.maxBodyBytes);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);

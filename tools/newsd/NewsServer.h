@@ -15,6 +15,7 @@
 #include "newsd/FeedCache.h"
 #include "newsd/NewsPages.h"
 #include "newsd/NewsStore.h"
+#include "newsd/admin/AdminConsole.h"
 #include "services/Codepage.h"
 
 namespace httplib {
@@ -105,6 +106,8 @@ class NewsServer {
   std::unique_ptr<NewsStore> store_;
   FeedCache cache_;
   AnswerLimiter limiter_;
+  // The operator's console at /admin/, off until a password is set in the store.
+  AdminConsole admin_;
   std::unique_ptr<httplib::Server> server_;
   bool routed_ = false;
   bool running_ = false;

@@ -16,6 +16,7 @@
 #include "newsd/NewsStore.h"
 #include "newsd/RssDate.h"
 #include "newsd/SampleContent.h"
+#include "newsd/admin/SetPassword.h"
 #include "platform/posix/IconvCodepage.h"
 
 namespace {
@@ -34,7 +35,7 @@ const std::vector<OptionSpec> kOptions = {
     {"db",
      "PATH",
      "the SQLite file (default: in the user's data folder) or postgresql://…",
-     {"serve", "add-notice", "add-question", "answers"}},
+     {"serve", "add-notice", "add-question", "answers", "set-password"}},
     {"listen",
      "HOST:PORT",
      "where to serve (default 127.0.0.1:8080; port 0: any free one)",
@@ -51,6 +52,10 @@ const std::vector<OptionSpec> kOptions = {
     {"title", "T", "the item's title", {"add-notice", "add-question"}},
     {"link", "URL", "where the item leads (default: its page on this server)", {"add-notice"}},
     {"date", "RFC822", "the item's date (default now)", {"add-notice", "add-question"}},
+    {"session-idle",
+     "SECONDS",
+     "how long a console session may stay unused (default 1800)",
+     {"set-password"}},
 };
 
 const std::vector<std::pair<const char*, const char*>> kCommands = {
@@ -58,6 +63,7 @@ const std::vector<std::pair<const char*, const char*>> kCommands = {
     {"add-notice", "add a notice to the news feed"},
     {"add-question", "add a question to the question feed"},
     {"answers", "list the answers received, one JSON object a line"},
+    {"set-password", "turn the console at /admin/ on with a password read from standard input"},
 };
 
 std::int64_t Now() {
@@ -142,6 +148,9 @@ int NewsdCommand::Run(const std::vector<std::string>& args) {
     if (commands["serve"]->parsed()) return Serve();
     if (commands["add-notice"]->parsed()) return AddNotice();
     if (commands["add-question"]->parsed()) return AddQuestion();
+    if (commands["set-password"]->parsed()) {
+      return SetPassword::Run(*OpenNewsStore(DatabasePath()), Option("session-idle"), out_, err_);
+    }
     return ListAnswers();
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());

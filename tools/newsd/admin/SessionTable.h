@@ -1,0 +1,41 @@
+#pragma once
+// The console's signed-in sessions: random 256-bit ids that expire after a time without use,
+// each with its own token that every form must send back. Kept in memory only, so a restart
+// signs everyone out. Thread-safe.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class SessionTable {
+ public:
+  struct Opened {
+    std::string id;    // for the cookie
+    std::string csrf;  // for the forms
+  };
+
+  // At most `capacity` sessions live at once; opening one more ends the one idle longest.
+  explicit SessionTable(std::size_t capacity = 64) : capacity_(capacity) {}
+
+  Opened Open(std::int64_t now);
+  // The session's form token when `id` names a session used within `idleSeconds` of `now`, whose
+  // idle time then starts again; empty otherwise, and an expired session is forgotten.
+  std::optional<std::string> Touch(const std::string& id, std::int64_t now,
+                                   std::int64_t idleSeconds);
+  void Close(const std::string& id);
+
+ private:
+  struct Session {
+    std::string csrf;
+    std::int64_t lastSeen = 0;
+  };
+  // Sessions are kept under a hash of their id: the table then holds nothing a reader of the
+  // process's memory could sign in with, and looking an id up does not compare it byte by byte.
+  static std::string Key(const std::string& id);
+
+  std::size_t capacity_;
+  std::mutex mutex_;
+  std::map<std::string, Session> sessions_;
+};
