@@ -4,9 +4,9 @@
 ; working folder is %APPDATA%\RssMobbit: the program keeps its settings file in its working
 ; folder, and that one is the user's own and writable. The uninstaller removes the program, the
 ; shortcut and the start-at-login entry, and keeps the settings.
-Unicode true
+; A 64-bit installer for the 64-bit program: no 32-bit layer needed to run it.
+Target amd64-unicode
 SetCompressor /SOLID lzma
-!include "x64.nsh"
 
 Name "RssMobbit"
 Caption "RssMobbit ${VERSION}"
@@ -30,18 +30,6 @@ Page directory
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "RssMobbit needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "RssMobbit"
   SetOutPath "$INSTDIR"

@@ -31,7 +31,7 @@ def string():
     count = struct.unpack_from("<H", data, pos)[0]
     pos += 2
     width = 2 if flags & IS_UNICODE else 1
-    text = data[pos:pos + count * width].decode("utf-16-le" if width == 2 else "latin-1")
+    text = data[pos:pos + count * width].decode("utf-16-le" if width == 2 else "latin-1").rstrip("\0")
     pos += count * width
     return text
 
