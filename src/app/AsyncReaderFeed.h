@@ -14,8 +14,15 @@
 template <class Reader>
 class AsyncReaderFeed final : public FeedReader {
  public:
-  AsyncReaderFeed(Reader& reader, std::string url, AsyncHttpClient& http, AppTrace& trace)
-      : reader_(reader), url_(std::move(url)), http_(http), trace_(trace) {}
+  // `afterEnded` runs once the behaviour has handled a read's end (the window keeps its settings
+  // then, as it does after a tick).
+  AsyncReaderFeed(Reader& reader, std::string url, AsyncHttpClient& http, AppTrace& trace,
+                  std::function<void()> afterEnded = {})
+      : reader_(reader),
+        url_(std::move(url)),
+        http_(http),
+        trace_(trace),
+        afterEnded_(std::move(afterEnded)) {}
 
   bool StartRead(std::function<void()> ended) override {
     response_.reset();
@@ -24,6 +31,7 @@ class AsyncReaderFeed final : public FeedReader {
     return http_.Start(std::move(request), [this, ended = std::move(ended)](HttpResponse response) {
       response_ = std::move(response);
       ended();
+      if (afterEnded_) afterEnded_();
     });
   }
   bool Apply() override {
@@ -43,5 +51,6 @@ class AsyncReaderFeed final : public FeedReader {
   std::string url_;
   AsyncHttpClient& http_;
   AppTrace& trace_;
+  std::function<void()> afterEnded_;
   std::optional<HttpResponse> response_;
 };
