@@ -8,8 +8,8 @@
 
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
-#include "app/MascotOptions.h"
 #include "app/AsyncReaderFeed.h"
+#include "app/MascotOptions.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeeper.h"
 #include "app/SettingsWindow.h"
