@@ -7,6 +7,7 @@
 #include "app/CRssMobbitDlg.h"
 #include "app/PlaceholderBalloons.h"
 #include "platform/headless/HeadlessPort.h"
+#include "platform/headless/VirtualTimeHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
@@ -36,7 +37,9 @@ struct Mascot {
   NoHttp http;
   PlaceholderBalloons balloons;
   AppTrace trace;
-  AppServices services{port, http, xml, png, codepage, resources};
+  VirtualTimeHttpClient reads{port, http};
+  VirtualTimeHttpClient posts{port, http};
+  AppServices services{port, http, reads, posts, xml, png, codepage, resources};
   MascotOptions options;
   std::unique_ptr<CRssMobbitDlg> dlg;
 };

@@ -43,7 +43,13 @@ class Balloons : public BalloonHost {
 
 class EmptyFeed : public FeedReader {
  public:
-  bool Fetch() override { return false; }
+  // A read that fails at once, as a dead server's would with no latency.
+  bool StartRead(std::function<void()> ended) override {
+    ended();
+    return true;
+  }
+  bool Apply() override { return false; }
+  void Abandon() override {}
   std::vector<const FeedItem*> Items() const override { return {}; }
 };
 

@@ -23,6 +23,10 @@ SendButton::SendButton(Port& port, const BalloonServices& services, const std::s
       x_(std::max(balloonRect.left, 0)),
       y_(std::max(balloonRect.bottom, 0)) {}
 
+SendButton::~SendButton() {
+  if (posting_) http_.Cancel();
+}
+
 bool SendButton::Create(WindowHandle owner) {
   return Window::Create(WindowKind::kLayeredPopup, owner, true);
 }
@@ -63,11 +67,17 @@ void SendButton::OnMouseLeave() {
 
 void SendButton::OnLButtonDown(unsigned, Point) {
   Default();
-  const std::string question = question_;
+  if (posting_) return;
   const std::string answer = editBox_ ? editBox_->GetAnswer() : std::string();
-  if (auto warning = PostAnswer(http_, url_, question, answer)) {
+  posting_ = http_.Start(AnswerPostRequest(url_, question_, answer),
+                         [this](HttpResponse response) { OnPostEnded(response); });
+}
+
+void SendButton::OnPostEnded(const HttpResponse& response) {
+  posting_ = false;
+  if (!response.ok) {
     // The answer balloon stays open with the typed text; the question is not yet answered.
-    GetPort().WarningBox(Handle(), *warning);
+    GetPort().WarningBox(Handle(), PostFailedText(response.errorCode, response.error));
     return;
   }
   GetPort().Post(GetPort().OwnerOf(Owner()), UM_ANSWER_SENT, 0, 0);

@@ -1,7 +1,9 @@
 #pragma once
 // The send button of the answer window: it grows while hovered, owns the entry box, and on a
-// press posts the question and the answer to the news server. A post that failed shows a
-// warning and leaves everything as it was, so the user can send again or close the balloon.
+// press posts the question and the answer to the news server, away from the user-interface
+// thread. While the post runs a press sends nothing more and the typed text stays. A post that
+// failed shows a warning and leaves everything as it was, so the user can send again or close
+// the balloon; a button closed meanwhile drops its post.
 #include <memory>
 #include <string>
 
@@ -16,8 +18,11 @@ class SendButton : public LayeredDialog {
   SendButton(Port& port, const BalloonServices& services, const std::string& question,
              const Rect& balloonRect);
 
+  ~SendButton() override;
+
   bool Create(WindowHandle owner);
   EditBox* GetEditBox() const { return editBox_.get(); }
+  bool IsPosting() const { return posting_; }
 
  protected:
   bool OnInitDialog() override;
@@ -28,8 +33,10 @@ class SendButton : public LayeredDialog {
 
  private:
   void Show(bool hovered);
+  void OnPostEnded(const HttpResponse& response);
 
-  HttpClient& http_;
+  AsyncHttpClient& http_;
+  bool posting_ = false;
   std::string url_;
   const std::string& question_;
   Rect balloonRect_;

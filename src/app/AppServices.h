@@ -2,6 +2,7 @@
 // The platform's window system and services as the application receives them from main.
 class Port;
 class HttpClient;
+class AsyncHttpClient;
 class XmlDocumentFactory;
 class PngDecoder;
 class Codepage;
@@ -10,7 +11,12 @@ class LoginStart;
 
 struct AppServices {
   Port& port;
+  // For callers that wait; the program itself reads and posts through the two below.
   HttpClient& http;
+  // The main window's feed reads, one at a time.
+  AsyncHttpClient& reads;
+  // The answer posts of the answer balloons.
+  AsyncHttpClient& posts;
   const XmlDocumentFactory& xml;
   const PngDecoder& png;
   const Codepage& codepage;

@@ -15,4 +15,7 @@ class AppTrace {
   virtual void BalloonEvent(int /*code*/) {}
   virtual void WindowMoved(const Rect& /*rect*/) {}
   virtual void SettingsWritten(const std::string& /*path*/) {}
+  // A response the program takes up: a feed read when its result is used, an answer post when
+  // it ends; status 0 when no response arrived.
+  virtual void Http(std::string_view /*method*/, std::string_view /*url*/, int /*status*/) {}
 };

@@ -123,10 +123,14 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
       questionReader_(services.http, services.xml, services.codepage),
       blogReader_(services.http, services.xml, services.codepage, options.urls.blogFeed),
       timelineReader_(services.http, services.xml, services.codepage, options.urls.timelineFeed),
-      boundNews_(newsReader_, options.urls.NewsUrl()),
-      boundQuestions_(questionReader_, options.urls.QuestionUrl()),
-      boundBlog_(blogReader_),
-      boundTimeline_(timelineReader_),
+      boundNews_(newsReader_, options.urls.NewsUrl(), services.reads, trace,
+                 [this] { KeepSettings(); }),
+      boundQuestions_(questionReader_, options.urls.QuestionUrl(), services.reads, trace,
+                      [this] { KeepSettings(); }),
+      boundBlog_(blogReader_, options.urls.blogFeed, services.reads, trace,
+                 [this] { KeepSettings(); }),
+      boundTimeline_(timelineReader_, options.urls.timelineFeed, services.reads, trace,
+                     [this] { KeepSettings(); }),
       mascotSkin_(skin_, [&trace](int type, std::string_view printType,
                                   int index) { trace.Animation(type, printType, index); }),
       windowSide_(std::make_unique<WindowSide>(*this)),
@@ -146,6 +150,7 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
 }
 
 CRssMobbitDlg::~CRssMobbitDlg() {
+  behaviour_->AbandonReads();
   if (balloon_) {
     balloon_->DestroyWindow();
     balloon_.reset();
@@ -327,6 +332,9 @@ void CRssMobbitDlg::ToggleLoginStart() {
 
 void CRssMobbitDlg::OnDestroy() {
   LayeredDialog::OnDestroy();
+  // A read still running is dropped whole (the transport lets go within its deadline, at once
+  // where it can), so the settings written below hold no half of its result.
+  behaviour_->AbandonReads();
   settingsKeeper_->Flush(SettingsFile::Collect(behaviour_->Remembered(), *settingsSide_));
   // The icon goes even when the settings could not be written: a dead program's icon would stay
   // in the tray until the mouse passes over it.

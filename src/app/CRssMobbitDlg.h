@@ -8,6 +8,7 @@
 
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
+#include "app/AsyncReaderFeed.h"
 #include "app/MascotOptions.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeeper.h"
@@ -16,8 +17,6 @@
 #include "behaviour/BalloonHost.h"
 #include "behaviour/MascotBehaviour.h"
 #include "behaviour/MascotWindow.h"
-#include "behaviour/NewsReaderFeed.h"
-#include "behaviour/OwnUrlReaderFeed.h"
 #include "behaviour/PlatformRandom.h"
 #include "behaviour/SkinMascotSkin.h"
 #include "feeds/CBlogRssReader.h"
@@ -109,10 +108,10 @@ class CRssMobbitDlg : public LayeredDialog {
   CNewsRssReader questionReader_;
   CBlogRssReader blogReader_;
   CTwitterRssReader timelineReader_;
-  NewsReaderFeed boundNews_;
-  NewsReaderFeed boundQuestions_;
-  OwnUrlReaderFeed<CBlogRssReader> boundBlog_;
-  OwnUrlReaderFeed<CTwitterRssReader> boundTimeline_;
+  AsyncReaderFeed<CNewsRssReader> boundNews_;
+  AsyncReaderFeed<CNewsRssReader> boundQuestions_;
+  AsyncReaderFeed<CBlogRssReader> boundBlog_;
+  AsyncReaderFeed<CTwitterRssReader> boundTimeline_;
   PlatformRandom random_;
   SkinMascotSkin mascotSkin_;
   std::unique_ptr<WindowSide> windowSide_;

@@ -3,12 +3,13 @@
 // code page, clock) for their images and effects, the HTTP client and the answer form's target.
 #include <string>
 
-#include "services/HttpClient.h"
+#include "services/AsyncHttpClient.h"
 #include "skin/SkinServices.h"
 
 struct BalloonServices {
   SkinServices skin;
-  HttpClient& http;
+  // The answer post runs on it, away from the user-interface thread.
+  AsyncHttpClient& http;
   // The news server's feed script, where answers are posted (FeedUrls::AnswerPostUrl()).
   std::string answerPostUrl;
 };

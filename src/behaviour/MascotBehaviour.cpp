@@ -43,7 +43,7 @@ bool MascotBehaviour::OnTick() {
   if (balloons_.HasBalloon() || !window_.IsVisible()) return false;
 
   const std::int64_t now = clock_.SecondsSince1970();
-  if (skin_.CurrentType() == WAIT) {
+  if (skin_.CurrentType() == WAIT && !ReadInFlight()) {
     if (now - lastCheckTime_ > checkInterval_) {
       CheckFeeds();
       lastCheckTime_ = now;
@@ -59,8 +59,7 @@ bool MascotBehaviour::OnTick() {
     window_.Redraw();
   }
 
-  if (skin_.CurrentType() == SLEEP && skin_.IsFinished()) {
-    PrepareHistory();
+  if (skin_.CurrentType() == SLEEP && skin_.IsFinished() && PrepareHistory()) {
     Play(SLEEPING);
     window_.Redraw();
   }
@@ -181,6 +180,9 @@ void MascotBehaviour::OnHide() {
 void MascotBehaviour::OnHistoryCommand() {
   if (balloons_.HasBalloon()) balloons_.CloseBalloon(false);
   Play(SLEEP);
+  // Read while falling asleep, so the cloud opens without a pause when the read is quick.
+  historyReady_ = false;
+  RequestHistoryRead();
 }
 
 void MascotBehaviour::OnPress() {
@@ -200,6 +202,7 @@ void MascotBehaviour::OnDragMove() {
   if ((type == REVERENCEEND || type == REVERENCE) && balloons_.HasThankYouBalloon()) {
     balloons_.CloseThankYouBalloon();
   }
+  if (ReadInFlight()) interrupted_ = true;
   Play(MOVE);
   window_.Redraw();
 }
@@ -215,19 +218,94 @@ void MascotBehaviour::OnDrop() {
 void MascotBehaviour::CheckFeeds() {
   switch (random_.Rand() % 3) {
     case 0:
-      CheckNews();
+      StartRead(Read::kNews);
       break;
     case 1:
-      CheckBlog();
+      StartRead(Read::kBlog);
       break;
     default:
-      CheckTimeline();
+      StartRead(Read::kTimeline);
       break;
   }
 }
 
-void MascotBehaviour::CheckNews() {
-  newsLoaded_ = news_.Fetch();
+void MascotBehaviour::StartRead(Read which) {
+  FeedReader* reader = &news_;
+  if (which == Read::kBlog) reader = &blog_;
+  if (which == Read::kTimeline) reader = &timeline_;
+  if (which == Read::kQuestion) reader = &questions_;
+  reading_ = which;
+  interrupted_ = false;
+  // Set before starting: a reader that waits for its read ends it inside StartRead.
+  if (!reader->StartRead([this] { OnReadEnded(); }) && reading_ == which) reading_ = Read::kNone;
+}
+
+void MascotBehaviour::OnReadEnded() {
+  const Read which = reading_;
+  reading_ = Read::kNone;
+  switch (which) {
+    case Read::kNews:
+      FinishNews();
+      break;
+    case Read::kBlog:
+      FinishBlog();
+      break;
+    case Read::kTimeline:
+      FinishTimeline();
+      break;
+    case Read::kQuestion:
+      FinishQuestion();
+      break;
+    case Read::kHistory:
+      historyReady_ = true;
+      break;
+    case Read::kNone:
+      break;
+  }
+  interrupted_ = false;
+  if (historyWanted_) {
+    historyWanted_ = false;
+    StartRead(Read::kHistory);
+  }
+}
+
+void MascotBehaviour::RequestHistoryRead() {
+  if (reading_ == Read::kHistory) return;
+  if (ReadInFlight()) {
+    // Never two reads at once: the history's waits for the running one, whose presentation
+    // would only be replaced by the sleep.
+    interrupted_ = true;
+    historyWanted_ = true;
+    return;
+  }
+  StartRead(Read::kHistory);
+}
+
+void MascotBehaviour::AbandonReads() {
+  historyWanted_ = false;
+  historyReady_ = false;
+  switch (reading_) {
+    case Read::kNews:
+    case Read::kHistory:
+      news_.Abandon();
+      break;
+    case Read::kBlog:
+      blog_.Abandon();
+      break;
+    case Read::kTimeline:
+      timeline_.Abandon();
+      break;
+    case Read::kQuestion:
+      questions_.Abandon();
+      break;
+    case Read::kNone:
+      break;
+  }
+  reading_ = Read::kNone;
+}
+
+void MascotBehaviour::FinishNews() {
+  newsLoaded_ = news_.Apply();
   if (!newsLoaded_) return;
   historyPage_ = 0;
   std::vector<const FeedItem*> items = news_.Items();
@@ -260,8 +338,8 @@ void MascotBehaviour::CheckNews() {
   BeginPresentation(PRINT, chosen->category);
 }
 
-void MascotBehaviour::CheckBlog() {
-  if (!blog_.Fetch()) return;
+void MascotBehaviour::FinishBlog() {
+  if (!blog_.Apply()) return;
   const std::vector<const FeedItem*> items = blog_.Items();
   if (items.empty()) return;
   const FeedItem* first = items.front();
@@ -273,8 +351,8 @@ void MascotBehaviour::CheckBlog() {
   BeginPresentation(PRINT, literals::kPrintTypeNotice);
 }
 
-void MascotBehaviour::CheckTimeline() {
-  if (!timeline_.Fetch()) return;
+void MascotBehaviour::FinishTimeline() {
+  if (!timeline_.Apply()) return;
   const std::vector<const FeedItem*> items = timeline_.Items();
   if (items.empty()) return;
   const FeedItem* first = items.front();
@@ -288,8 +366,10 @@ void MascotBehaviour::CheckTimeline() {
   BeginPresentation(PRINT, literals::kPrintTypeTimeline);
 }
 
-void MascotBehaviour::AskQuestion() {
-  if (!questions_.Fetch()) return;
+void MascotBehaviour::AskQuestion() { StartRead(Read::kQuestion); }
+
+void MascotBehaviour::FinishQuestion() {
+  if (!questions_.Apply()) return;
   const std::vector<const FeedItem*> items = questions_.Items();
   if (items.empty()) return;
   const FeedItem* chosen = items[static_cast<std::size_t>(random_.Rand()) % items.size()];
@@ -306,16 +386,20 @@ void MascotBehaviour::BeginPresentation(int type, std::string_view printType) {
   if (count <= 0) return;
   random_.Srand(static_cast<std::uint32_t>(clock_.SecondsSince1970()));
   const int index = random_.Rand() % count;
-  skin_.SetAnimation(type, printType, index);
+  if (!interrupted_) skin_.SetAnimation(type, printType, index);
   if (type == PRINT) {
     swaggerPending_ = true;
     swaggerCountdown_ = kSwaggerDelay;
   }
 }
 
-void MascotBehaviour::PrepareHistory() {
-  newsLoaded_ = news_.Fetch();
+bool MascotBehaviour::PrepareHistory() {
+  if (!historyReady_ && !historyWanted_) RequestHistoryRead();
+  if (!historyReady_) return false;
+  historyReady_ = false;
+  newsLoaded_ = news_.Apply();
   historyPage_ = 0;
+  return true;
 }
 
 void MascotBehaviour::OpenHistoryBalloon() {

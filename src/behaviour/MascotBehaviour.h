@@ -72,11 +72,19 @@ class MascotBehaviour {
   void SetCheckSchedule(std::int64_t firstAfter, std::int64_t interval);
 
   // The feed-dependent actions the tick starts; public so the window can run them from a demo
-  // or a test as the tick would.
+  // or a test as the tick would. CheckFeeds and AskQuestion start a read; the rest of their step
+  // runs when it ends.
   void CheckFeeds();
   void AskQuestion();
-  void PrepareHistory();
+  // Takes up the history's read, started when the mascot began to fall asleep (starts it now if
+  // none is running): true once the news items are in place, false while the read is in flight.
+  bool PrepareHistory();
   void OpenHistoryBalloon();
+  // A read has been started and has not ended yet. Meanwhile the tick keeps the frames moving but
+  // makes no idle roll and starts no check, so no draw slips between a read and its result.
+  bool ReadInFlight() const { return reading_ != Read::kNone; }
+  // The program is ending: the running read is dropped, and nothing of it is applied.
+  void AbandonReads();
   // Starts a PRINT or QUESTION animation of that printType, a variant chosen at random after a
   // reseed from the clock. Does nothing when the skin has no animation of that type and printType.
   void BeginPresentation(int type, std::string_view printType);
@@ -92,11 +100,18 @@ class MascotBehaviour {
   std::int64_t LastCheckTime() const { return lastCheckTime_; }
 
  private:
+  // Which read is in flight.
+  enum class Read { kNone, kNews, kBlog, kTimeline, kQuestion, kHistory };
+
   void IdleTick();
+  void StartRead(Read which);
+  void OnReadEnded();
+  void RequestHistoryRead();
+  void FinishQuestion();
   void OpenPresentationBalloon();
-  void CheckNews();
-  void CheckBlog();
-  void CheckTimeline();
+  void FinishNews();
+  void FinishBlog();
+  void FinishTimeline();
   void DestroyBalloon();
   void RecordCurrentQuestion();
   bool IsAnswered(std::string_view question) const;
@@ -131,4 +146,13 @@ class MascotBehaviour {
   std::int64_t checkInterval_ = kCheckInterval;
   bool dragging_ = false;
   bool dragMoved_ = false;
+
+  Read reading_ = Read::kNone;
+  // A drag or the history command replaced the state the running read started from: its result
+  // is recorded and drawn as if it had come at once, but no presentation starts over the user.
+  bool interrupted_ = false;
+  // The history was asked for while another read ran; its read follows that one.
+  bool historyWanted_ = false;
+  // The history's read has ended and waits for the mascot to be asleep.
+  bool historyReady_ = false;
 };

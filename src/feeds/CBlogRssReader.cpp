@@ -1,15 +1,20 @@
 #include "feeds/CBlogRssReader.h"
 
-bool CBlogRssReader::Fetch() {
-  return fetcher_.Fetch(
-      url_,
-      [](const RssFetcher::ItemElement& item) {
-        std::string title = item.Text("title");
-        std::string pubDate = item.Text("pubDate");
-        std::string link = item.Text("link");
-        return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::string()};
-      },
-      items_);
+namespace {
+
+FeedItem ReadItem(const RssFetcher::ItemElement& item) {
+  std::string title = item.Text("title");
+  std::string pubDate = item.Text("pubDate");
+  std::string link = item.Text("link");
+  return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::string()};
+}
+
+}  // namespace
+
+bool CBlogRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_); }
+
+bool CBlogRssReader::Load(const HttpResponse& response) {
+  return fetcher_.Read(response, ReadItem, items_);
 }
 
 std::vector<const FeedItem*> CBlogRssReader::Items() const {

@@ -17,6 +17,11 @@ bool CNewsRssReader::Fetch(const std::string& url) {
   return loaded_;
 }
 
+bool CNewsRssReader::Load(const HttpResponse& response) {
+  loaded_ = fetcher_.Read(response, ReadItem, items_);
+  return loaded_;
+}
+
 std::vector<const FeedItem*> CNewsRssReader::Items() const {
   return RssFetcher::References(items_);
 }

@@ -16,6 +16,8 @@ class CNewsRssReader {
   // Rebuilds the items from the document at `url`. The previous items end here, whatever the
   // result: references to them must not be used afterwards.
   bool Fetch(const std::string& url);
+  // The same with the response of a read done elsewhere.
+  bool Load(const HttpResponse& response);
   // The items of the last read in document order; they stay owned by the reader.
   std::vector<const FeedItem*> Items() const;
   // The result of the last Fetch (false before the first).

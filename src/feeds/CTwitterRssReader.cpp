@@ -19,16 +19,21 @@ std::string RemoveTitlePrefix(std::string_view title, std::string_view prefix) {
   return out;
 }
 
-bool CTwitterRssReader::Fetch() {
-  return fetcher_.Fetch(
-      url_,
-      [](const RssFetcher::ItemElement& item) {
-        std::string title = RemoveTitlePrefix(item.Text("title"), kTitlePrefix);
-        std::string pubDate = item.Text("pubDate");
-        std::string link = item.Text("link");
-        return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::string()};
-      },
-      items_);
+namespace {
+
+FeedItem ReadItem(const RssFetcher::ItemElement& item) {
+  std::string title = RemoveTitlePrefix(item.Text("title"), CTwitterRssReader::kTitlePrefix);
+  std::string pubDate = item.Text("pubDate");
+  std::string link = item.Text("link");
+  return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::string()};
+}
+
+}  // namespace
+
+bool CTwitterRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_); }
+
+bool CTwitterRssReader::Load(const HttpResponse& response) {
+  return fetcher_.Read(response, ReadItem, items_);
 }
 
 std::vector<const FeedItem*> CTwitterRssReader::Items() const {

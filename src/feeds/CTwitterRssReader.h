@@ -21,6 +21,9 @@ class CTwitterRssReader {
 
   // Rebuilds the items from the timeline feed; the previous items end here, whatever the result.
   bool Fetch();
+  // The same with the response of a read of Url() done elsewhere.
+  bool Load(const HttpResponse& response);
+  const std::string& Url() const { return url_; }
   // The items of the last read in document order; they stay owned by the reader.
   std::vector<const FeedItem*> Items() const;
   // Why the last Fetch failed, in one line.

@@ -66,12 +66,16 @@ const std::string& RssFetcher::TextOf(const XmlDocument& document, XmlNode node)
 
 bool RssFetcher::Fetch(const std::string& url, const ItemReader& readItem,
                        std::vector<std::unique_ptr<FeedItem>>& items) {
+  return Read(http_.Get(url), readItem, items);
+}
+
+bool RssFetcher::Read(const HttpResponse& response, const ItemReader& readItem,
+                      std::vector<std::unique_ptr<FeedItem>>& items) {
   // Holders of the previous items were told they end with the next fetch, whatever its result.
   items.clear();
   error_.clear();
   texts_.clear();
 
-  HttpResponse response = http_.Get(url);
   if (!response.ok) {
     error_ = response.error.empty() ? "the feed could not be fetched" : response.error;
     return false;

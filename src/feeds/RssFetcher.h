@@ -54,6 +54,9 @@ class RssFetcher {
   // success.
   bool Fetch(const std::string& url, const ItemReader& readItem,
              std::vector<std::unique_ptr<FeedItem>>& items);
+  // The same with a response read elsewhere (away from the user-interface thread).
+  bool Read(const HttpResponse& response, const ItemReader& readItem,
+            std::vector<std::unique_ptr<FeedItem>>& items);
 
   // The items as the references the readers hand out, in the same order.
   static std::vector<const FeedItem*> References(

@@ -35,6 +35,11 @@ void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command) {
   app.add_option("--script", options.scriptPath, "timed user actions")
       ->type_name("FILE")
       ->needs(headless);
+  app.add_option("--net-latency", options.netLatencyMs,
+                 "virtual milliseconds between a request and its response (default 0)")
+      ->check(CLI::Range(std::int64_t{0}, Milliseconds(kMaxSeconds)))
+      ->type_name("MS")
+      ->needs(headless);
   app.add_option_function<std::pair<double, std::string>>(
          "--snapshot-every",
          [&options](const std::pair<double, std::string>& value) {

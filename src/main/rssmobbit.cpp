@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   const std::string answerPostUrl = options.mascot.urls.AnswerPostUrl();
   auto makeBalloons = [&answerPostUrl](const AppServices& s) {
     SkinServices skin{s.resources, s.png, s.xml, s.codepage, s.port.GetClock()};
-    return std::make_unique<BalloonWindows>(s.port, BalloonServices{skin, s.http, answerPostUrl});
+    return std::make_unique<BalloonWindows>(s.port, BalloonServices{skin, s.posts, answerPostUrl});
   };
   if (!command.headless) {
     XdgLoginStart loginStart(XdgLoginStart::UserFolder(), LoginCommand(command));

@@ -1,7 +1,10 @@
 #pragma once
-// The HTTP service. Every call is synchronous (the program has one thread) and bounded: connect
-// and whole-transfer timeouts, a size cap that also holds after decompression, http and https
-// only, a few redirects. A status outside 200-299 is a failure.
+// The HTTP service as a plain transport. Every call blocks its thread (the program runs it away
+// from the user-interface thread, see AsyncHttpClient) and is bounded: connect and whole-transfer
+// timeouts, a size cap that also holds after decompression, http and https only, a few
+// redirects. A status outside 200-299 is a failure; the polite polling of feeds (ETag,
+// Last-Modified, 304) is ConditionalGetClient's, over any transport.
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@ struct HttpRequest {
   std::vector<std::string> headers;
   // Speak HTTP/1.0, as the answer post does.
   bool http10 = false;
+  // When set, the transport gives up as soon as it sees it true (another thread sets it).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResponse {
@@ -33,6 +38,9 @@ struct HttpResponse {
   // A platform error number (or the status for an HTTP error) and a readable reason, when !ok.
   int errorCode = 0;
   std::string error;
+  // The validators of the last response, whatever its status, empty when it had none.
+  std::string etag;
+  std::string lastModified;
 };
 
 class HttpClient {

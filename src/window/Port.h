@@ -3,6 +3,7 @@
 // mouse input, text windows, the edit control, the shell, the screen and the process. One port
 // per platform (desktop, Win32, headless) implements every operation; nothing else reaches it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ class Port {
   virtual void EndModalLoop(WindowHandle handle, int result) = 0;
   // The framework's idle-time clean-up, run once; handles no messages.
   virtual void IdlePass() = 0;
+  // Runs `task` on the user-interface thread from its message loop, after the messages queued
+  // before it, as a posted message would. The one operation that any thread may call (how a
+  // worker hands its result back); the port must outlive the call.
+  virtual void PostTask(std::function<void()> task) = 0;
 
   // --- Input ---
   virtual void SetCapture(WindowHandle handle) = 0;

@@ -5,8 +5,10 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <atomic>
 #include <cstdlib>
 
+#include "feeds/ConditionalGetClient.h"
 #include "platform/win32/WinInetHttpClient.h"
 
 namespace {
@@ -51,13 +53,26 @@ TEST_F(HttpClientTest, FollowsRedirectsUpToTheLimitAndOnlyToHttp) {
 }
 
 TEST_F(HttpClientTest, AskingAgainOnlyIfChangedServesTheLastBodyOn304) {
-  HttpResponse first = http.Get(Url("/etag"));
+  // The transport reports the validators; the polite layer above it asks again with them.
+  ConditionalGetClient polite(http);
+  HttpResponse first = polite.Get(Url("/etag"));
   ASSERT_TRUE(first.ok) << first.error;
   EXPECT_EQ(first.status, 200);
-  HttpResponse second = http.Get(Url("/etag"));
+  EXPECT_EQ(first.etag, "\"v1\"");
+  HttpResponse second = polite.Get(Url("/etag"));
   ASSERT_TRUE(second.ok) << second.error;
   EXPECT_EQ(second.status, 304);
   EXPECT_EQ(second.body, first.body);
+}
+
+TEST_F(HttpClientTest, ACancelledRequestEndsWithoutWaitingForTheServer) {
+  std::atomic<bool> cancel{true};
+  HttpRequest request;
+  request.url = Url("/hang");
+  request.cancel = &cancel;
+  HttpResponse response = http.Send(request);
+  EXPECT_FALSE(response.ok);
+  EXPECT_EQ(response.errorCode, ERROR_INTERNET_OPERATION_CANCELLED) << response.error;
 }
 
 TEST_F(HttpClientTest, TheSizeCapHoldsBeforeAndAfterDecompression) {

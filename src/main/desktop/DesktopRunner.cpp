@@ -8,6 +8,9 @@
 #include "app/CRssMobbitApp.h"
 #include "app/MenuIds.h"
 #include "app/PlaceholderBalloons.h"
+#include "feeds/ConditionalGetClient.h"
+#include "feeds/WorkerHttpClient.h"
+#include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
@@ -39,7 +42,13 @@ int DesktopRunner::Run(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
   }
   AppTrace trace;
-  AppServices services{port, http_, xml, png, codepage, resources_, loginStart_};
+  // Reads and posts each have a transport of their own: their worker threads may overlap.
+  ConditionalGetClient politeHttp(http_);
+  CurlHttpClient postTransport;
+  auto toUi = [&port](WorkerHttpClient::Task task) { port.PostTask(std::move(task)); };
+  WorkerHttpClient reads(politeHttp, toUi);
+  WorkerHttpClient posts(postTransport, toUi);
+  AppServices services{port, http_, reads, posts, xml, png, codepage, resources_, loginStart_};
   std::unique_ptr<BalloonFactory> balloons =
       makeBalloons_ ? makeBalloons_(services) : std::make_unique<PlaceholderBalloons>();
   CRssMobbitApp app(services, *balloons, options_, trace);

@@ -9,9 +9,11 @@
 
 #include "app/CRssMobbitApp.h"
 #include "app/PlaceholderBalloons.h"
+#include "feeds/ConditionalGetClient.h"
 #include "main/headless/JsonTrace.h"
 #include "main/headless/TracingHttpClient.h"
 #include "platform/headless/HeadlessPort.h"
+#include "platform/headless/VirtualTimeHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
@@ -112,8 +114,12 @@ int HeadlessRunner::Run() {
   SpngDecoder png;
   JsonTrace trace(
       traceOut, [&port] { return port.Now(); }, codepage);
-  TracingHttpClient http(http_, trace);
-  AppServices services{port, http, xml, png, codepage, resources_};
+  // Feed reads are traced when the program takes up their result, answer posts when they go out.
+  ConditionalGetClient politeHttp(http_);
+  VirtualTimeHttpClient reads(port, politeHttp, options_.netLatencyMs);
+  TracingHttpClient tracedPosts(http_, trace);
+  VirtualTimeHttpClient posts(port, tracedPosts, options_.netLatencyMs);
+  AppServices services{port, http_, reads, posts, xml, png, codepage, resources_};
   std::unique_ptr<BalloonFactory> balloons =
       makeBalloons_ ? makeBalloons_(services) : std::make_unique<PlaceholderBalloons>();
   CRssMobbitApp app(services, *balloons, options_.mascot, trace);
@@ -155,7 +161,11 @@ int HeadlessRunner::Run() {
       std::cerr << "rssmobbit: script line " << action.line << ": " << why << "\n";
       ++failures;
     };
-    if (a == "menu") {
+    if (a == "net-latency") {
+      const std::int64_t ms = std::atoll(action.argument.c_str());
+      reads.SetLatency(ms);
+      posts.SetLatency(ms);
+    } else if (a == "menu") {
       port.ChooseMenuCommand(std::atoi(action.argument.c_str()));
     } else if (a == "tray-dblclick") {
       port.TrayEvent(0, kWmLButtonDblClk);

@@ -23,6 +23,8 @@ struct HeadlessOptions {
   std::string scriptPath;
   std::int64_t snapshotEveryMs = 0;
   std::string snapshotDir;
+  // Virtual time between a request and its response; a script's `net-latency` changes it.
+  std::int64_t netLatencyMs = 0;
   MascotOptions mascot;
 };
 

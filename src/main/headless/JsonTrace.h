@@ -20,7 +20,7 @@ class JsonTrace final : public AppTrace {
   void BalloonEvent(int code) override;
   void WindowMoved(const Rect& rect) override;
   void SettingsWritten(const std::string& path) override;
-  void Http(std::string_view method, std::string_view url, int status);
+  void Http(std::string_view method, std::string_view url, int status) override;
   void Url(std::string_view cp932Url);
   void Warning(std::string_view cp932Text);
 

@@ -14,6 +14,8 @@
 #include "app/AppTrace.h"
 #include "app/CRssMobbitApp.h"
 #include "balloons/BalloonWindows.h"
+#include "feeds/ConditionalGetClient.h"
+#include "feeds/WorkerHttpClient.h"
 #include "main/MascotOptionTable.h"
 #include "main/cli/CommandLine.h"
 #include "platform/win32/MsxmlDocument.h"
@@ -61,15 +63,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
     Win32Port port(instance);
     WinInetHttpClient http;
+    // Reads and posts each have a transport of their own: their worker threads may overlap.
+    WinInetHttpClient postTransport;
+    ConditionalGetClient politeHttp(http);
+    auto toUi = [&port](WorkerHttpClient::Task task) { port.PostTask(std::move(task)); };
+    WorkerHttpClient reads(politeHttp, toUi);
+    WorkerHttpClient posts(postTransport, toUi);
     MsxmlDocumentFactory xml;
     WicPngDecoder png;
     Win32Codepage codepage;
     Win32ResourceRegistry resources;
     RunKeyLoginStart loginStart(
         L"RssMobbit", RunKeyLoginStart::CommandForThisProgram(options.settingsPath.wstring()));
-    AppServices services{port, http, xml, png, codepage, resources, &loginStart};
+    AppServices services{port, http, reads, posts, xml, png, codepage, resources, &loginStart};
     SkinServices skin{resources, png, xml, codepage, port.GetClock()};
-    BalloonWindows balloons(port, BalloonServices{skin, http, options.urls.AnswerPostUrl()});
+    BalloonWindows balloons(port, BalloonServices{skin, posts, options.urls.AnswerPostUrl()});
     AppTrace trace;
     CRssMobbitApp app(services, balloons, options, trace);
     app.InitInstance();

@@ -205,8 +205,16 @@ MessageResult HeadlessPort::Dispatch(WindowHandle handle, MessageId msg, WParam 
 
 bool HeadlessPort::Post(WindowHandle handle, MessageId msg, WParam w, LParam l) {
   if (!Lookup(handle)) return false;
-  queue_.push_back(Queued{handle, msg, w, l});
+  queue_.push_back(Queued{handle, msg, w, l, {}});
   return true;
+}
+
+void HeadlessPort::PostTaskAfter(std::int64_t ms, std::function<void()> task) {
+  if (ms <= 0) {
+    queue_.push_back(Queued{WindowHandle{}, kWmNull, 0, 0, std::move(task)});
+    return;
+  }
+  delayedTasks_.push_back(DelayedTask{clock_.Now() + ms, nextTaskSerial_++, std::move(task)});
 }
 
 LResult HeadlessPort::Send(WindowHandle handle, MessageId msg, WParam w, LParam l) {
@@ -224,9 +232,14 @@ void HeadlessPort::DrainNow() {
     if (++handled > kMessageStormLimit) {
       throw std::runtime_error("headless port: messages keep coming; a window posts forever");
     }
-    Queued q = queue_.front();
+    Queued q = std::move(queue_.front());
     queue_.pop_front();
-    Dispatch(q.target, q.msg, q.w, q.l, false);
+    if (q.task) {
+      DepthGuard depth(dispatchDepth_);
+      q.task();
+    } else {
+      Dispatch(q.target, q.msg, q.w, q.l, false);
+    }
   }
 }
 
@@ -246,9 +259,21 @@ void HeadlessPort::AdvanceTime(std::int64_t ms) {
   const std::int64_t target = clock_.Now() + std::max<std::int64_t>(ms, 0);
   DrainMessages();
   for (;;) {
+    auto task = std::min_element(delayedTasks_.begin(), delayedTasks_.end(),
+                                 [](const DelayedTask& a, const DelayedTask& b) {
+                                   return a.due != b.due ? a.due < b.due : a.serial < b.serial;
+                                 });
     auto due = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
       return a.nextDue != b.nextDue ? a.nextDue < b.nextDue : a.serial < b.serial;
     });
+    if (task != delayedTasks_.end() && task->due <= target &&
+        (due == timers_.end() || task->due <= due->nextDue)) {
+      clock_.Advance(task->due - clock_.Now());
+      queue_.push_back(Queued{WindowHandle{}, kWmNull, 0, 0, std::move(task->task)});
+      delayedTasks_.erase(task);
+      DrainMessages();
+      continue;
+    }
     if (due == timers_.end() || due->nextDue > target) break;
     // A handler that slept may have carried the clock past the due time: the timer then fires
     // once, late, as the platform's timers coalesce, and keeps its own beat afterwards.

@@ -58,6 +58,7 @@ class HeadlessPort final : public Port {
   void EndModalLoop(WindowHandle handle, int result) override;
   // Nothing of the program waits for idle time in memory: ticks come from the virtual clock.
   void IdlePass() override {}
+  void PostTask(std::function<void()> task) override { PostTaskAfter(0, std::move(task)); }
   void SetCapture(WindowHandle handle) override;
   void ReleaseCapture() override;
   WindowHandle Capture() const override { return capture_; }
@@ -96,6 +97,9 @@ class HeadlessPort final : public Port {
   // called the handler drains the queue once the handler has returned.
   void DrainMessages();
   std::size_t PendingMessages() const { return queue_.size(); }
+  // A task that joins the queue `ms` of virtual time from now (at once for 0): how results of
+  // work done "elsewhere" arrive. Due at the same time as a timer, it goes first.
+  void PostTaskAfter(std::int64_t ms, std::function<void()> task);
   // What a modal loop does between messages: it is called while the loop runs and returns false
   // to end the loop without a result (-1). Without one a modal loop returns once the queue is
   // empty.
@@ -158,6 +162,12 @@ class HeadlessPort final : public Port {
     MessageId msg;
     WParam w;
     LParam l;
+    std::function<void()> task;  // set for a task, which has no window
+  };
+  struct DelayedTask {
+    std::int64_t due;
+    std::uint64_t serial;
+    std::function<void()> task;
   };
   struct Timer {
     WindowHandle window;
@@ -195,6 +205,8 @@ class HeadlessPort final : public Port {
   std::uint64_t nextZ_ = 1;
   std::deque<Queued> queue_;
   std::vector<Timer> timers_;
+  std::vector<DelayedTask> delayedTasks_;
+  std::uint64_t nextTaskSerial_ = 1;
   std::uint64_t nextTimerSerial_ = 1;
   std::vector<ModalFrame> modalFrames_;
   std::function<bool()> modalDriver_;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -11,12 +12,19 @@ namespace {
 
 // What the callbacks of one transfer collect.
 struct Transfer {
+  const std::atomic<bool>* cancel = nullptr;
   std::string body;
   std::size_t maxBodyBytes = 0;
   bool overCap = false;
   std::string etag;
   std::string lastModified;
 };
+
+// libcurl calls this at least once a second even while nothing arrives.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<Transfer*>(user);
+  return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
+}
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -116,24 +124,10 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     }
     if (!Append(headers, header)) return Failure(0, 0, "out of memory for request headers");
   }
-  Validators* known = nullptr;
-  if (isGet) {
-    auto found = validators_.find(request.url);
-    if (found != validators_.end()) {
-      known = &found->second;
-      if (!known->etag.empty() && !Append(headers, "If-None-Match: " + known->etag)) {
-        return Failure(0, 0, "out of memory for request headers");
-      }
-      if (!known->lastModified.empty() &&
-          !Append(headers, "If-Modified-Since: " + known->lastModified)) {
-        return Failure(0, 0, "out of memory for request headers");
-      }
-    }
-  }
-
   CURL* curl = static_cast<CURL*>(curl_);
   curl_easy_reset(curl);
   Transfer transfer;
+  transfer.cancel = request.cancel;
   transfer.maxBodyBytes = limits_.maxBodyBytes;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -155,6 +149,11 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  if (request.cancel != nullptr) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   if (!isGet) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -176,29 +175,19 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
   }
   if (result != CURLE_OK) {
     std::string reason = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
+    if (result == CURLE_ABORTED_BY_CALLBACK) reason = "the request was cancelled";
     return Failure(code, static_cast<int>(result), reason);
   }
-  if (isGet && status == 304 && known != nullptr) {
-    HttpResponse response;
+  HttpResponse response;
+  if (status < 200 || status > 299) {
+    response =
+        Failure(code, code, "the server answered with HTTP status " + std::to_string(status));
+  } else {
     response.ok = true;
     response.status = code;
-    response.body = known->body;
-    return response;
+    response.body = std::move(transfer.body);
   }
-  if (status < 200 || status > 299) {
-    return Failure(code, code, "the server answered with HTTP status " + std::to_string(status));
-  }
-  if (isGet) {
-    if (!transfer.etag.empty() || !transfer.lastModified.empty()) {
-      validators_[request.url] = Validators{transfer.etag, transfer.lastModified, transfer.body};
-    } else {
-      // Without validators a later 304 cannot refer to this body; keep nothing stale around.
-      validators_.erase(request.url);
-    }
-  }
-  HttpResponse response;
-  response.ok = true;
-  response.status = code;
-  response.body = std::move(transfer.body);
+  response.etag = std::move(transfer.etag);
+  response.lastModified = std::move(transfer.lastModified);
   return response;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The HTTP service over libcurl: bounded in time and size, http and https only (redirects too),
-// and polite to feed servers: each URL's ETag, Last-Modified and last body are kept so that a
-// repeated GET asks "only if changed" and a 304 serves the last body again.
-#include <map>
+// The HTTP transport over libcurl: bounded in time and size, http and https only (redirects
+// too), stopped within a moment when the request's cancel flag is raised. It reports the
+// response's validators; ConditionalGetClient keeps them.
 #include <string>
 
 #include "services/HttpClient.h"
@@ -20,15 +19,7 @@ class CurlHttpClient final : public HttpClient {
   const HttpLimits& Limits() const { return limits_; }
 
  private:
-  // What a GET of one URL last brought, for the conditional request that follows it.
-  struct Validators {
-    std::string etag;
-    std::string lastModified;
-    std::string body;
-  };
-
   HttpLimits limits_;
   // One easy handle for the client's life, so that connections to a feed host are reused.
   void* curl_ = nullptr;
-  std::map<std::string, Validators> validators_;
 };

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
@@ -299,6 +300,10 @@ bool QtPort::Post(WindowHandle handle, MessageId msg, WParam w, LParam l) {
   if (!Lookup(handle)) return false;
   QCoreApplication::postEvent(mailbox_.get(), new PostedMessage(handle, msg, w, l));
   return true;
+}
+
+void QtPort::PostTask(std::function<void()> task) {
+  QMetaObject::invokeMethod(mailbox_.get(), std::move(task), Qt::QueuedConnection);
 }
 
 LResult QtPort::Send(WindowHandle handle, MessageId msg, WParam w, LParam l) {

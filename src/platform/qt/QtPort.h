@@ -55,6 +55,9 @@ class QtPort final : public Port {
   int RunModalLoop(WindowHandle handle) override;
   void EndModalLoop(WindowHandle handle, int result) override;
   void IdlePass() override {}
+  // Safe from any thread: a queued call on the mailbox, which lives on the user-interface thread,
+  // keeps its place among the posted messages.
+  void PostTask(std::function<void()> task) override;
   void SetCapture(WindowHandle handle) override;
   void ReleaseCapture() override;
   WindowHandle Capture() const override { return capture_; }

@@ -61,7 +61,7 @@ struct Win32PortRoute {
   }
 };
 
-Win32Port::Win32Port(void* instance) : instance_(instance) {
+Win32Port::Win32Port(void* instance) : instance_(instance), tasks_(instance) {
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof cls;
   cls.lpfnWndProc = Win32PortRoute::WindowProc;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32TaskQueue.h"
 #include "window/Port.h"
 
 class Win32Port final : public Port {
@@ -41,6 +42,7 @@ class Win32Port final : public Port {
   int RunModalLoop(WindowHandle handle) override;
   void EndModalLoop(WindowHandle handle, int result) override;
   void IdlePass() override {}
+  void PostTask(std::function<void()> task) override { tasks_.Post(std::move(task)); }
   void SetCapture(WindowHandle handle) override;
   void ReleaseCapture() override;
   WindowHandle Capture() const override;
@@ -102,6 +104,7 @@ class Win32Port final : public Port {
 
   void* instance_;
   unsigned taskbarCreated_ = 0;
+  Win32TaskQueue tasks_;
   Win32Clock clock_;
   std::map<std::uint64_t, std::unique_ptr<Peer>> peers_;
   std::uint64_t nextHandle_ = 1;

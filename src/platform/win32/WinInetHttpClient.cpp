@@ -55,6 +55,14 @@ HttpResponse Failure(int status, int code, std::string error) {
   return response;
 }
 
+HttpResponse Cancelled(int status) {
+  return Failure(status, ERROR_INTERNET_OPERATION_CANCELLED, "the request was cancelled");
+}
+
+bool IsCancelled(const HttpRequest& request) {
+  return request.cancel != nullptr && request.cancel->load();
+}
+
 HttpResponse LastErrorFailure(int status = 0) {
   const DWORD code = GetLastError();
   return Failure(status, static_cast<int>(code), LastErrorText(code));
@@ -147,24 +155,11 @@ HttpResponse WinInetHttpClient::Send(const HttpRequest& request) {
     if (!headers.empty()) headers += "\r\n";
     headers += header;
   }
-  Validators* known = nullptr;
-  if (isGet) {
-    auto found = validators_.find(request.url);
-    if (found != validators_.end()) {
-      known = &found->second;
-      auto add = [&](const std::string& line) {
-        if (!headers.empty()) headers += "\r\n";
-        headers += line;
-      };
-      if (!known->etag.empty()) add("If-None-Match: " + known->etag);
-      if (!known->lastModified.empty()) add("If-Modified-Since: " + known->lastModified);
-    }
-  }
-
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(limits_.totalTimeoutMs);
   HINTERNET session = static_cast<HINTERNET>(session_);
   std::string url = request.url;
   for (int hop = 0;; ++hop) {
+    if (IsCancelled(request)) return Cancelled(0);
     Url parts;
     if (!ParseUrl(url, parts)) return Failure(0, 0, "not an http or https URL: " + url);
 
@@ -220,17 +215,10 @@ HttpResponse WinInetHttpClient::Send(const HttpRequest& request) {
       url = Resolve(url, location);
       continue;
     }
-    if (isGet && status == 304 && known != nullptr) {
-      HttpResponse response;
-      response.ok = true;
-      response.status = code;
-      response.body = known->body;
-      return response;
-    }
-
     std::string received;
     char buffer[16384];
     for (;;) {
+      if (IsCancelled(request)) return Cancelled(code);
       const DWORD left = Remaining(deadline);
       if (left == 0) return Failure(code, ERROR_INTERNET_TIMEOUT, "the transfer took too long");
       SetTimeout(file.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, left);
@@ -253,23 +241,17 @@ HttpResponse WinInetHttpClient::Send(const HttpRequest& request) {
       }
       received.append(buffer, read);
     }
-    if (status < 200 || status > 299) {
-      return Failure(code, code, "the server answered with HTTP status " + std::to_string(status));
-    }
-    if (isGet) {
-      std::string etag = QueryHeader(file.Get(), HTTP_QUERY_ETAG);
-      std::string lastModified = QueryHeader(file.Get(), HTTP_QUERY_LAST_MODIFIED);
-      if (!etag.empty() || !lastModified.empty()) {
-        validators_[request.url] = Validators{etag, lastModified, received};
-      } else {
-        // Without validators a later 304 cannot refer to this body; keep nothing stale around.
-        validators_.erase(request.url);
-      }
-    }
     HttpResponse response;
-    response.ok = true;
-    response.status = code;
-    response.body = std::move(received);
+    if (status < 200 || status > 299) {
+      response =
+          Failure(code, code, "the server answered with HTTP status " + std::to_string(status));
+    } else {
+      response.ok = true;
+      response.status = code;
+      response.body = std::move(received);
+    }
+    response.etag = QueryHeader(file.Get(), HTTP_QUERY_ETAG);
+    response.lastModified = QueryHeader(file.Get(), HTTP_QUERY_LAST_MODIFIED);
     return response;
   }
 }

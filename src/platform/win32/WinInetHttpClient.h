@@ -1,9 +1,9 @@
 #pragma once
-// The HTTP service over WinINet: per-phase timeouts under one overall deadline, a size cap on
+// The HTTP transport over WinINet: per-phase timeouts under one overall deadline, a size cap on
 // the decoded body, http and https only with redirects followed here (so each hop is checked),
-// and conditional GETs that serve the last body again on 304. The answer post speaks HTTP/1.0
-// on an existing connection where one is open, as the program always has.
-#include <map>
+// the response's validators reported (ConditionalGetClient keeps them), and the request's cancel
+// flag looked at between the phases and the reads. The answer post speaks HTTP/1.0 on an
+// existing connection where one is open, as the program always has.
 #include <string>
 
 #include "services/HttpClient.h"
@@ -20,13 +20,6 @@ class WinInetHttpClient final : public HttpClient {
   void SetLimits(const HttpLimits& limits) { limits_ = limits; }
 
  private:
-  struct Validators {
-    std::string etag;
-    std::string lastModified;
-    std::string body;
-  };
-
   HttpLimits limits_;
   void* session_ = nullptr;  // HINTERNET of InternetOpen, for the client's life
-  std::map<std::string, Validators> validators_;
 };

@@ -12,6 +12,7 @@
 #include "app/MenuIds.h"
 #include "app/PlaceholderBalloons.h"
 #include "platform/headless/HeadlessPort.h"
+#include "platform/headless/VirtualTimeHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
@@ -141,7 +142,9 @@ class MainWindow : public ::testing::Test {
   DownHttp http;
   PlaceholderBalloons balloons;
   WriteCounter trace;
-  AppServices services{port, http, xml, png, codepage, resources};
+  VirtualTimeHttpClient reads{port, http};
+  VirtualTimeHttpClient posts{port, http};
+  AppServices services{port, http, reads, posts, xml, png, codepage, resources};
   MascotOptions options;
   std::filesystem::path dir;
 };

@@ -19,6 +19,7 @@
 #include "balloons/CBalloonRecognition.h"
 #include "balloons/CMiddleBalloon.h"
 #include "platform/headless/HeadlessPort.h"
+#include "platform/headless/VirtualTimeHttpClient.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
@@ -141,7 +142,7 @@ class BalloonScenario : public ::testing::Test {
   // once the scenario is done. False when it was not done within `limitMs`.
   bool Run(std::function<bool(CRssMobbitDlg&)> step, std::int64_t limitMs = 30000) {
     BalloonWindows balloons(
-        port, BalloonServices{SkinServices{resources, png, xml, codepage, port.GetClock()}, http,
+        port, BalloonServices{SkinServices{resources, png, xml, codepage, port.GetClock()}, posts,
                               options.urls.AnswerPostUrl()});
     CRssMobbitApp app(services, balloons, options, trace);
     bool done = false;
@@ -177,7 +178,9 @@ class BalloonScenario : public ::testing::Test {
   MapResourceRegistry resources;
   CurlHttpClient http;
   AppTrace trace;
-  AppServices services{port, http, xml, png, codepage, resources};
+  VirtualTimeHttpClient reads{port, http};
+  VirtualTimeHttpClient posts{port, http};
+  AppServices services{port, http, reads, posts, xml, png, codepage, resources};
   MascotOptions options;
   std::filesystem::path dir;
 };

@@ -75,7 +75,8 @@ TEST(PostAnswer, ReportsAWarningOnlyForAFailedPost) {
   ASSERT_EQ(http.sent.size(), 1u);
   EXPECT_EQ(http.sent[0].body, "mode=write&question=q&answer=a");
 
-  http.reply = HttpResponse{false, 500, "", 500, "the server answered with HTTP status 500"};
+  http.reply =
+      HttpResponse{false, 500, "", 500, "the server answered with HTTP status 500", {}, {}};
   auto warning = PostAnswer(http, "http://h/rss.php", "q", "a");
   ASSERT_TRUE(warning);
   EXPECT_EQ(*warning, PostFailedText(500, "the server answered with HTTP status 500"));

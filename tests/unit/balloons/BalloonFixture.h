@@ -13,6 +13,7 @@
 #include "balloons/BalloonServices.h"
 #include "balloons/CBalloon.h"
 #include "platform/headless/HeadlessPort.h"
+#include "platform/headless/VirtualTimeHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
@@ -65,6 +66,16 @@ class MascotStandIn : public Window {
 
 // A client whose answer the test sets; the real client is used where the bytes on the wire
 // matter.
+// Sends through whichever client the test points `http` at.
+class ForwardingHttp final : public HttpClient {
+ public:
+  explicit ForwardingHttp(HttpClient*& target) : target_(target) {}
+  HttpResponse Send(const HttpRequest& request) override { return target_->Send(request); }
+
+ private:
+  HttpClient*& target_;
+};
+
 class ScriptedHttp final : public HttpClient {
  public:
   HttpResponse Send(const HttpRequest& request) override {
@@ -72,7 +83,7 @@ class ScriptedHttp final : public HttpClient {
     return reply;
   }
   std::vector<HttpRequest> sent;
-  HttpResponse reply{true, 200, "", 0, ""};
+  HttpResponse reply{true, 200, "", 0, "", {}, {}};
 };
 
 class BalloonFixture : public ::testing::Test {
@@ -99,13 +110,15 @@ class BalloonFixture : public ::testing::Test {
     mascot.MoveWindow(kMascot.left, kMascot.top, kMascot.Width(), kMascot.Height());
   }
 
-  BalloonServices Services(HttpClient& client) {
-    return BalloonServices{SkinServices{registry, png, xml, codepage, port.GetClock()}, client,
+  // The answer post goes through `http` as it is when the post starts, and its response comes
+  // back through the port's queue, as on the desktop.
+  BalloonServices Services() {
+    return BalloonServices{SkinServices{registry, png, xml, codepage, port.GetClock()}, asyncHttp,
                            answerUrl};
   }
 
   CBalloon& Open(int kind, std::vector<const FeedItem*> items, int page = 0) {
-    services = std::make_unique<BalloonServices>(Services(*http));
+    services = std::make_unique<BalloonServices>(Services());
     balloon =
         std::make_unique<CBalloon>(port, *services, page, kind, mascot.Handle(), std::move(items));
     EXPECT_TRUE(balloon->Open());
@@ -141,6 +154,8 @@ class BalloonFixture : public ::testing::Test {
   IconvCodepage codepage;
   ScriptedHttp scripted;
   HttpClient* http = &scripted;
+  ForwardingHttp forwarding{http};
+  VirtualTimeHttpClient asyncHttp{port, forwarding};
   std::string answerUrl = "http://127.0.0.1:9/02/widjet/rss.php";
   MascotStandIn mascot{port};
   std::unique_ptr<BalloonServices> services;

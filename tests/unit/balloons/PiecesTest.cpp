@@ -112,7 +112,7 @@ TEST_F(Pieces, AnArrowFollowsItsOwnerWhenHoveredOrLeft) {
   Window owner(port);
   owner.Create(WindowKind::kLayeredPopup, mascot.Handle(), true);
   owner.MoveWindow(100, 100, 450, 200);
-  services = std::make_unique<BalloonServices>(Services(*http));
+  services = std::make_unique<BalloonServices>(Services());
   auto* arrow = new CArrow(port, services->skin, 1);
   arrow->Create(owner.Handle());
   EXPECT_EQ(RectOf(*arrow), (Rect{530, 230, 570, 270}));

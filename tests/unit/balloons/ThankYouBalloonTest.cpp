@@ -11,7 +11,7 @@ class ThankYouBalloon : public BalloonFixture {
  public:
   // Deletes itself with its window, which goes with the mascot's at the latest.
   CBalloonRecognition& OpenThanks() {
-    services = std::make_unique<BalloonServices>(Services(*http));
+    services = std::make_unique<BalloonServices>(Services());
     auto* thanks = new CBalloonRecognition(port, services->skin, std::string(literals::kThankYou),
                                            BALLOON, mascot.Handle());
     EXPECT_TRUE(thanks->Open());
@@ -66,7 +66,7 @@ namespace balloontest {
 namespace {
 
 TEST_F(ThankYouBalloon, TheFactoryMakesTheRealBalloonsForTheMainWindow) {
-  BalloonWindows factory(port, Services(*http));
+  BalloonWindows factory(port, Services());
   FeedItem item{"title", "http://news.example/", "Sun, 7 Oct 2012 08:30:00", ""};
   std::unique_ptr<Window> made = factory.CreateBalloon(mascot, 0, BALLOON, {&item});
   auto* news = dynamic_cast<CBalloon*>(made.get());

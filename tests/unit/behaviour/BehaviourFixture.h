@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,16 +111,31 @@ class FakeBalloons : public BalloonHost {
   int thankYouDestroyed = 0;
 };
 
-// Each fetch replaces the items with fresh copies, as a real reader does, so a reference kept
-// across a fetch points at freed memory (and the sanitizer build says so).
+// A read ends at once, as it did when the program waited for it, unless `hold` keeps it in flight
+// until End(). Each Apply replaces the items with fresh copies, as a real reader does, so a
+// reference kept across it points at freed memory (and the sanitizer build says so).
 class FakeReader : public FeedReader {
  public:
-  bool Fetch() override {
+  bool StartRead(std::function<void()> ended) override {
     ++fetches;
+    EXPECT_FALSE(pending) << "a second read started while one was in flight";
+    if (!hold) {
+      ended();
+      return true;
+    }
+    pending = std::move(ended);
+    return true;
+  }
+  bool Apply() override {
+    ++applied;
     current.reset();
     if (!succeeds) return false;
     current = std::make_unique<std::vector<FeedItem>>(feed);
     return true;
+  }
+  void Abandon() override {
+    ++abandoned;
+    pending = nullptr;
   }
   std::vector<const FeedItem*> Items() const override {
     std::vector<const FeedItem*> items;
@@ -128,10 +144,21 @@ class FakeReader : public FeedReader {
     }
     return items;
   }
+  // Ends the read in flight, as the response's arrival on the user-interface thread does.
+  void End() {
+    ASSERT_TRUE(pending) << "no read in flight";
+    auto ended = std::move(pending);
+    pending = nullptr;
+    ended();
+  }
 
   std::vector<FeedItem> feed;
   bool succeeds = true;
+  bool hold = false;
   int fetches = 0;
+  int applied = 0;
+  int abandoned = 0;
+  std::function<void()> pending;
   std::unique_ptr<std::vector<FeedItem>> current;
 };
 

@@ -4,8 +4,7 @@
 #include <type_traits>
 
 #include "BehaviourFixture.h"
-#include "behaviour/NewsReaderFeed.h"
-#include "behaviour/OwnUrlReaderFeed.h"
+#include "app/AsyncReaderFeed.h"
 #include "behaviour/SkinMascotSkin.h"
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
@@ -35,6 +34,21 @@ class CannedHttp : public HttpClient {
   std::map<std::string, std::string> bodies;
 };
 
+// Answers inside Start, as a client that waits would; the behaviour takes either.
+class WaitingAsyncHttp : public AsyncHttpClient {
+ public:
+  explicit WaitingAsyncHttp(HttpClient& http) : http_(http) {}
+  bool Start(HttpRequest request, Done done) override {
+    done(http_.Send(request));
+    return true;
+  }
+  bool Busy() const override { return false; }
+  void Cancel() override {}
+
+ private:
+  HttpClient& http_;
+};
+
 std::string Rss(const std::string& items) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss "
          "version=\"2.0\"><channel><title>t</title>" +
@@ -55,26 +69,28 @@ class RealReadersTest : public BehaviourTest {
         questionReader(http, xml, codepage),
         blogReader(http, xml, codepage, "http://blog.example/feed"),
         timelineReader(http, xml, codepage, "http://timeline.example/feed"),
-        newsFeed(newsReader, "http://news.example/rss"),
-        questionFeed(questionReader, "http://news.example/question"),
-        blogFeed(blogReader),
-        timelineFeed(timelineReader),
+        newsFeed(newsReader, "http://news.example/rss", async, trace),
+        questionFeed(questionReader, "http://news.example/question", async, trace),
+        blogFeed(blogReader, blogReader.Url(), async, trace),
+        timelineFeed(timelineReader, timelineReader.Url(), async, trace),
         real(MascotParts{skin, window, balloons, newsFeed, questionFeed, blogFeed, timelineFeed,
                          clock, random}) {
     real.Remembered().lastNewsDate = "Fri, 1 Apr 2000 00:00:00";
   }
 
   CannedHttp http;
+  WaitingAsyncHttp async{http};
+  AppTrace trace;
   LibxmlDocumentFactory xml;
   IconvCodepage codepage;
   CNewsRssReader newsReader;
   CNewsRssReader questionReader;
   CBlogRssReader blogReader;
   CTwitterRssReader timelineReader;
-  NewsReaderFeed newsFeed;
-  NewsReaderFeed questionFeed;
-  OwnUrlReaderFeed<CBlogRssReader> blogFeed;
-  OwnUrlReaderFeed<CTwitterRssReader> timelineFeed;
+  AsyncReaderFeed<CNewsRssReader> newsFeed;
+  AsyncReaderFeed<CNewsRssReader> questionFeed;
+  AsyncReaderFeed<CBlogRssReader> blogFeed;
+  AsyncReaderFeed<CTwitterRssReader> timelineFeed;
   MascotBehaviour real;
 };
 

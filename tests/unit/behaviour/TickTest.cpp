@@ -190,15 +190,17 @@ TEST_F(TickBehaviourTest, FinishedAnimationsReturnToWaitExceptPresentingOnes) {
   }
 }
 
-TEST_F(TickBehaviourTest, EndOfSleepRefetchesNewsAndOpensTheHistoryInTheSameTick) {
+TEST_F(TickBehaviourTest, HistoryReadsWhileFallingAsleepAndOpensWhenAsleep) {
   news.feed = {Item("a", "Mon, 8 Oct 2012 10:00:00 +0900")};
   Behaviour().OnHistoryCommand();
   EXPECT_EQ(skin.type, SLEEP);
+  EXPECT_EQ(news.fetches, 1) << "the read starts with the sleep";
   Tick();
-  EXPECT_EQ(news.fetches, 0) << "still falling asleep";
+  EXPECT_EQ(news.applied, 0) << "still falling asleep";
   skin.finished = true;
   Tick();
   EXPECT_EQ(news.fetches, 1);
+  EXPECT_EQ(news.applied, 1);
   EXPECT_EQ(LastAnimation(), (SetAnimationCall{SLEEPING, "", 0}));
   ASSERT_TRUE(balloons.balloon.has_value());
   EXPECT_EQ(balloons.balloon->kind, SLEEPBALLOON);

@@ -46,7 +46,7 @@ TEST_F(UserActionTest, HistoryCommandClosesAnyBalloonAndSleeps) {
   // The closing balloon's event arrives in SLEEP and leaves it; the history follows.
   skin.finished = true;
   Tick();
-  EXPECT_EQ(news.fetches, 0) << "nothing happens while the balloon closes";
+  EXPECT_EQ(news.applied, 0) << "the closing balloon's items stay while it closes";
   Behaviour().OnBalloonEvent(kBalloonClosed);
   EXPECT_EQ(skin.type, SLEEP);
   Tick();

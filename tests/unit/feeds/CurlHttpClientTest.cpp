@@ -1,3 +1,4 @@
+#include "feeds/ConditionalGetClient.h"
 #include "platform/posix/CurlHttpClient.h"
 
 #include <curl/curl.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "LoopbackServer.h"
 
@@ -212,13 +214,15 @@ TEST_F(CurlHttpClientTest, ServerThatNeverAnswersTimesOut) {
   EXPECT_EQ(response.errorCode, CURLE_OPERATION_TIMEDOUT) << response.error;
 }
 
+// The conditional-GET layer over this transport.
 TEST_F(CurlHttpClientTest, EtagTurnsARepeatedGetIntoA304ThatServesTheLastBody) {
-  HttpResponse first = http_.Get(server_.Url("/etag"));
+  ConditionalGetClient polite(http_);
+  HttpResponse first = polite.Get(server_.Url("/etag"));
   ASSERT_TRUE(first.ok);
   EXPECT_EQ(first.body, "first body");
   EXPECT_EQ(conditional_, "");
 
-  HttpResponse again = http_.Get(server_.Url("/etag"));
+  HttpResponse again = polite.Get(server_.Url("/etag"));
   EXPECT_EQ(conditional_, "\"v1\"");
   EXPECT_TRUE(again.ok);
   EXPECT_EQ(again.status, 304);
@@ -229,24 +233,44 @@ TEST_F(CurlHttpClientTest, EtagTurnsARepeatedGetIntoA304ThatServesTheLastBody) {
     etag_ = "\"v2\"";
     etagBody_ = "second body";
   }
-  HttpResponse changed = http_.Get(server_.Url("/etag"));
+  HttpResponse changed = polite.Get(server_.Url("/etag"));
   EXPECT_EQ(changed.status, 200);
   EXPECT_EQ(changed.body, "second body");
-  EXPECT_EQ(http_.Get(server_.Url("/etag")).body, "second body");
+  EXPECT_EQ(polite.Get(server_.Url("/etag")).body, "second body");
   EXPECT_EQ(conditional_, "\"v2\"");
   EXPECT_EQ(etagRequests_, 4);
 }
 
 TEST_F(CurlHttpClientTest, LastModifiedIsSentBackAndUnvalidatedBodiesAreNotConditional) {
-  ASSERT_TRUE(http_.Get(server_.Url("/last-modified")).ok);
-  HttpResponse again = http_.Get(server_.Url("/last-modified"));
+  ConditionalGetClient polite(http_);
+  ASSERT_TRUE(polite.Get(server_.Url("/last-modified")).ok);
+  HttpResponse again = polite.Get(server_.Url("/last-modified"));
   EXPECT_EQ(conditional_, kModified);
   EXPECT_EQ(again.status, 304);
   EXPECT_EQ(again.body, "dated body");
 
-  ASSERT_TRUE(http_.Get(server_.Url("/no-validators")).ok);
-  ASSERT_TRUE(http_.Get(server_.Url("/no-validators")).ok);
+  ASSERT_TRUE(polite.Get(server_.Url("/no-validators")).ok);
+  ASSERT_TRUE(polite.Get(server_.Url("/no-validators")).ok);
   EXPECT_EQ(conditional_, "");
+}
+
+TEST_F(CurlHttpClientTest, ARaisedCancelFlagStopsAHangingTransfer) {
+  // Nobody accepts from this socket: without the flag the transfer would wait out its 15 s.
+  httplib::Server idle;
+  const int port = idle.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::atomic<bool> cancel{false};
+  HttpRequest request;
+  request.url = "http://127.0.0.1:" + std::to_string(port) + "/";
+  request.cancel = &cancel;
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancel = true;
+  });
+  const HttpResponse response = http_.Send(request);
+  canceller.join();
+  EXPECT_FALSE(response.ok);
+  EXPECT_EQ(response.errorCode, CURLE_ABORTED_BY_CALLBACK) << response.error;
 }
 
 TEST_F(CurlHttpClientTest, PostSendsBodyAndHeadersOverHttp10WhenAsked) {

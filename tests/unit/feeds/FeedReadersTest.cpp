@@ -8,6 +8,7 @@
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
 #include "feeds/CTwitterRssReader.h"
+#include "feeds/ConditionalGetClient.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
@@ -155,7 +156,8 @@ TEST_F(FeedReaders, FollowsARedirect) {
 }
 
 TEST_F(FeedReaders, UnchangedFeedAnswered304ReadsTheSameItemsAgain) {
-  CNewsRssReader reader(http_, xml_, codepage_);
+  ConditionalGetClient polite(http_);
+  CNewsRssReader reader(polite, xml_, codepage_);
   ASSERT_TRUE(reader.Fetch(server_.Url("/tagged"))) << reader.LastError();
   const std::string firstTitle = reader.Items().at(0)->title;
   ASSERT_TRUE(reader.Fetch(server_.Url("/tagged"))) << reader.LastError();

@@ -2,6 +2,7 @@
 // and connections that wait idle do not hold up others.
 #include <gtest/gtest.h>
 
+#include "feeds/ConditionalGetClient.h"
 #include "newsd/HttpCaching.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "unit/newsd/ServerFixture.h"
@@ -120,7 +121,9 @@ TEST_F(CachedFeeds, CompressOnlyForClientsThatAcceptIt) {
 }
 
 TEST_F(CachedFeeds, TheMascotsOwnClientGetsNotModified) {
-  CurlHttpClient mascot;
+  // The mascot reads through the polite layer over its transport.
+  CurlHttpClient transport;
+  ConditionalGetClient mascot(transport);
   const std::string url = server->NewsFeedUrl();
   const HttpResponse first = mascot.Get(url);
   ASSERT_TRUE(first.ok) << first.error;
