@@ -1,6 +1,7 @@
 // The Windows port under the window layer's own test windows: message order, lifecycle and
 // ownership, Present, the dialog keys, the modal loop, menus, the edit control, text windows and
-// the single-instance lock, on real Win32 windows.
+// the single-instance lock, and a question's entry box opening beside another program, on real
+// Win32 windows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "answers/EditBox.h"
 #include "platform/win32/Win32Port.h"
 #include "unit/window/TestWindows.h"
 
@@ -328,6 +330,28 @@ TEST_F(Win32PortTest, OnlyOneHolderOfTheInstanceLockAtATime) {
   bool third = false;
   std::thread([&] { third = port.TryLockSingleInstance("RssMobbitTestMutex") != nullptr; }).join();
   EXPECT_TRUE(third);
+}
+
+TEST_F(Win32PortTest, AQuestionsEntryBoxOpensWithoutTakingTheForegroundOrTheKeyboard) {
+  // Another program's window, in the foreground and with the keyboard.
+  HWND other = CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  ::SetFocus(other);
+  Pump();
+  ASSERT_EQ(GetForegroundWindow(), other);
+
+  EditBox box(port, Rect{100, 200, 400, 300});
+  ASSERT_TRUE(box.Create(WindowHandle{}));
+  PumpUntil([&] { return IsWindowVisible(Native(box)) != FALSE; });
+  ASSERT_TRUE(IsWindowVisible(Native(box)));
+  Pump();
+  EXPECT_EQ(GetForegroundWindow(), other);
+  EXPECT_EQ(GetFocus(), other);
+  EXPECT_TRUE(box.PlaceholderShown()) << "the field got the focus";
+  box.DestroyWindow();
+  DestroyWindow(other);
 }
 
 TEST_F(Win32PortTest, TheScreenIsTheVirtualScreenAndItsMonitors) {
