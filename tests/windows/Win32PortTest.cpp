@@ -354,6 +354,40 @@ TEST_F(Win32PortTest, AQuestionsEntryBoxOpensWithoutTakingTheForegroundOrTheKeyb
   DestroyWindow(other);
 }
 
+TEST_F(Win32PortTest, ANewScaleLaysThePortsWindowsOutAtTheirPlacesAndTellsTheWindow) {
+  struct Mascot : LoggingWindow {
+    using LoggingWindow::LoggingWindow;
+    void OnDisplayChange() override { ++changes; }
+    int changes = 0;
+  };
+  Mascot mascot(port, log, "mascot");
+  ASSERT_TRUE(mascot.Create(WindowKind::kLayeredToolWindow, WindowHandle{}, true));
+  LoggingWindow text(port, log, "text");
+  ASSERT_TRUE(text.Create(WindowKind::kTextOverlay, mascot.Handle(), true));
+  text.MoveWindow(200, 200, 200, 40);
+  LoggingWindow host(port, log, "host");
+  ASSERT_TRUE(host.Create(WindowKind::kEditHost, mascot.Handle(), true));
+  host.MoveWindow(100, 300, 270, 60);
+  port.CreateEdit(host.Handle(), 1002, Rect{0, 0, 270, 60});
+  HWND edit = FindWindowExW(Native(host), nullptr, L"EDIT", nullptr);
+  ASSERT_NE(edit, nullptr);
+
+  // The system's own idea of the windows' new places is not the program's.
+  SetWindowPos(Native(text), nullptr, 400, 400, 100, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(edit, nullptr, 5, 5, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT suggested{0, 0, 10, 10};
+  SendMessageW(Native(mascot), WM_DPICHANGED, MAKEWPARAM(96, 96),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(text.GetWindowRect(), (Rect{200, 200, 400, 240}));
+  RECT field{};
+  GetWindowRect(edit, &field);
+  EXPECT_EQ((Rect{field.left, field.top, field.right, field.bottom}), (Rect{100, 300, 370, 360}));
+  EXPECT_EQ(mascot.changes, 1) << "the window presents itself again and comes back inside";
+  host.DestroyWindow();
+  text.DestroyWindow();
+  mascot.DestroyWindow();
+}
+
 TEST_F(Win32PortTest, TheScreenIsTheVirtualScreenAndItsMonitors) {
   const Rect screen = port.VirtualScreen();
   EXPECT_EQ(screen.Width(), GetSystemMetrics(SM_CXVIRTUALSCREEN));
