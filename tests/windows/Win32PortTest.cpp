@@ -1,6 +1,7 @@
 // The Windows port under the window layer's own test windows: message order, lifecycle and
 // ownership, Present, the dialog keys, the modal loop, menus, the edit control, text windows and
-// the single-instance lock, on real Win32 windows.
+// the single-instance lock, and a question's entry box opening beside another program, on real
+// Win32 windows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "answers/EditBox.h"
 #include "platform/win32/Win32Port.h"
 #include "unit/window/TestWindows.h"
 
@@ -328,6 +330,62 @@ TEST_F(Win32PortTest, OnlyOneHolderOfTheInstanceLockAtATime) {
   bool third = false;
   std::thread([&] { third = port.TryLockSingleInstance("RssMobbitTestMutex") != nullptr; }).join();
   EXPECT_TRUE(third);
+}
+
+TEST_F(Win32PortTest, AQuestionsEntryBoxOpensWithoutTakingTheForegroundOrTheKeyboard) {
+  // Another program's window, in the foreground and with the keyboard.
+  HWND other = CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  ::SetFocus(other);
+  Pump();
+  ASSERT_EQ(GetForegroundWindow(), other);
+
+  EditBox box(port, Rect{100, 200, 400, 300});
+  ASSERT_TRUE(box.Create(WindowHandle{}));
+  PumpUntil([&] { return IsWindowVisible(Native(box)) != FALSE; });
+  ASSERT_TRUE(IsWindowVisible(Native(box)));
+  Pump();
+  EXPECT_EQ(GetForegroundWindow(), other);
+  EXPECT_EQ(GetFocus(), other);
+  EXPECT_TRUE(box.PlaceholderShown()) << "the field got the focus";
+  box.DestroyWindow();
+  DestroyWindow(other);
+}
+
+TEST_F(Win32PortTest, ANewScaleLaysThePortsWindowsOutAtTheirPlacesAndTellsTheWindow) {
+  struct Mascot : LoggingWindow {
+    using LoggingWindow::LoggingWindow;
+    void OnDisplayChange() override { ++changes; }
+    int changes = 0;
+  };
+  Mascot mascot(port, log, "mascot");
+  ASSERT_TRUE(mascot.Create(WindowKind::kLayeredToolWindow, WindowHandle{}, true));
+  LoggingWindow text(port, log, "text");
+  ASSERT_TRUE(text.Create(WindowKind::kTextOverlay, mascot.Handle(), true));
+  text.MoveWindow(200, 200, 200, 40);
+  LoggingWindow host(port, log, "host");
+  ASSERT_TRUE(host.Create(WindowKind::kEditHost, mascot.Handle(), true));
+  host.MoveWindow(100, 300, 270, 60);
+  port.CreateEdit(host.Handle(), 1002, Rect{0, 0, 270, 60});
+  HWND edit = FindWindowExW(Native(host), nullptr, L"EDIT", nullptr);
+  ASSERT_NE(edit, nullptr);
+
+  // The system's own idea of the windows' new places is not the program's.
+  SetWindowPos(Native(text), nullptr, 400, 400, 100, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(edit, nullptr, 5, 5, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT suggested{0, 0, 10, 10};
+  SendMessageW(Native(mascot), WM_DPICHANGED, MAKEWPARAM(96, 96),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(text.GetWindowRect(), (Rect{200, 200, 400, 240}));
+  RECT field{};
+  GetWindowRect(edit, &field);
+  EXPECT_EQ((Rect{field.left, field.top, field.right, field.bottom}), (Rect{100, 300, 370, 360}));
+  EXPECT_EQ(mascot.changes, 1) << "the window presents itself again and comes back inside";
+  host.DestroyWindow();
+  text.DestroyWindow();
+  mascot.DestroyWindow();
 }
 
 TEST_F(Win32PortTest, TheScreenIsTheVirtualScreenAndItsMonitors) {

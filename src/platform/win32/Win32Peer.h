@@ -16,9 +16,12 @@ struct Win32Port::Peer {
   HWND hwnd = nullptr;
   // Messages reach the Window only once CreatePeer has returned its handle.
   bool ready = false;
+  // The place the program last gave the window, in logical pixels.
+  std::optional<Rect> logical;
   std::optional<TextLayout> text;
   HWND edit = nullptr;
   int editId = 0;
+  Rect editClient;  // logical pixels of the host's client area
   HFONT editFont = nullptr;
   // SetEditText's own change notification is not a change by the user.
   bool settingEditText = false;

@@ -170,9 +170,15 @@ std::vector<WindowHandle> Win32Port::OwnedWindows(WindowHandle owner) const {
 void Win32Port::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
   Peer* peer = Lookup(handle);
   if (peer == nullptr) return;
+  // The picture is in device pixels already; only its place is converted.
+  const DpiMap map = Dpi();
+  const double scale = map.ScaleAtLogical(Point{x, y});
+  const Point place = map.ToDevice(Point{x, y});
+  peer->logical = Rect{x, y, x + DpiMap::ToLogicalLength(picture.Width(), scale),
+                       y + DpiMap::ToLogicalLength(picture.Height(), scale)};
   if (picture.Empty()) {
     // Nothing to show: the window keeps its place with no size, so it shows and takes nothing.
-    SetWindowPos(peer->hwnd, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(peer->hwnd, nullptr, place.x, place.y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   BITMAPINFO info{};
@@ -189,7 +195,7 @@ void Win32Port::Present(WindowHandle handle, const Bitmap& picture, int x, int y
   if (dib != nullptr && bits != nullptr && memory != nullptr) {
     std::memcpy(bits, picture.Pixels().data(), picture.Pixels().size());
     HGDIOBJ previous = SelectObject(memory, dib);
-    POINT destination{x, y};
+    POINT destination{place.x, place.y};
     SIZE size{picture.Width(), picture.Height()};
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -206,12 +212,14 @@ Rect Win32Port::WindowRect(WindowHandle handle) const {
   Peer* peer = Lookup(handle);
   RECT r{};
   if (peer == nullptr || !GetWindowRect(peer->hwnd, &r)) return {};
-  return Rect{r.left, r.top, r.right, r.bottom};
+  return Dpi().ToLogical(Rect{r.left, r.top, r.right, r.bottom});
 }
 
 void Win32Port::Move(WindowHandle handle, const Rect& rect, bool repaint) {
   if (Peer* peer = Lookup(handle)) {
-    SetWindowPos(peer->hwnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+    peer->logical = rect;
+    const Rect device = Dpi().ToDevice(rect);
+    SetWindowPos(peer->hwnd, nullptr, device.left, device.top, device.Width(), device.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
   }
 }
@@ -355,8 +363,10 @@ std::intptr_t Win32Port::Dispatch(Peer& peer, unsigned msg, std::uintptr_t w, st
     if (msg == WM_ERASEBKGND) return 1;  // the paint fills every pixel itself
   }
   if (msg == WM_DPICHANGED) {
-    // The program's sizes are fixed pixels here; the monitor's new scale only means the mascot
-    // must be brought back inside, as for any change of the displays.
+    // The system's suggested rectangle is not taken: the program keeps its logical places. The
+    // port's own windows follow the new scale, then the window presents itself again and is
+    // brought back inside, as for any change of the displays.
+    RelayOutForScale();
     peer.window->HandleMessage(kWmDisplayChange, 0, 0);
     return 0;
   }
@@ -374,12 +384,16 @@ std::intptr_t Win32Port::Dispatch(Peer& peer, unsigned msg, std::uintptr_t w, st
   if (!IsProgramMessage(msg)) return DefWindowProcW(hwnd, msg, w, l);
 
   WParam programW = w;
+  // The client point of the mouse messages the program handles, in its own pixels; the system
+  // still gets its own.
+  const LParam programL =
+      msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONUP ? LogicalClientPoint(peer, l) : l;
   if (msg == WM_SETCURSOR) {
     // The window under the cursor as the program names it.
     Peer* under = FromNative(reinterpret_cast<HWND>(w));
     programW = under != nullptr ? static_cast<WParam>(under->handle.value) : 0;
   }
-  const MessageResult result = peer.window->HandleMessage(msg, programW, l);
+  const MessageResult result = peer.window->HandleMessage(msg, programW, programL);
   if (result.useDefault) return DefWindowProcW(hwnd, msg, w, l);
   return result.value;
 }

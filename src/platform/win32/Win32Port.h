@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/DpiMap.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32TaskQueue.h"
 #include "window/Port.h"
@@ -65,8 +66,9 @@ class Win32Port final : public Port {
   void WarningBox(WindowHandle owner, std::string_view text) override;
   Rect MonitorRectNearest(Point p) const override;
   Rect VirtualScreen() const override;
-  // Sizes stay in device pixels on Windows, where the program is per-monitor DPI aware: 1.
-  double ScaleAt(Point) const override { return 1.0; }
+  // The DPI of the monitor at a point over 96: the program is per-monitor DPI aware, and every
+  // position and size the port takes or gives is in logical pixels.
+  double ScaleAt(Point p) const override;
   std::unique_ptr<InstanceLock> TryLockSingleInstance(std::string_view name) override;
   const Clock& GetClock() const override { return clock_; }
   void Sleep(int ms) override;
@@ -98,6 +100,18 @@ class Win32Port final : public Port {
   bool PreTranslate(const void* msg);
   void Paint(Peer& peer);
   bool NotifyTray(const TrayIcon& icon, bool add) const;
+
+  // The monitors as they are now, for the conversion between logical and device pixels.
+  DpiMap Dpi() const;
+  // The scale of the monitor the window's top-left corner is on.
+  double ScaleOf(const Peer& peer) const;
+  // A mouse message's client point (device pixels) in the program's logical pixels.
+  std::intptr_t LogicalClientPoint(const Peer& peer, std::intptr_t l) const;
+  // After a change of a monitor's scale: the text windows and the entry box at their logical
+  // places again, at the new scale.
+  void RelayOutForScale();
+  // The entry field at its logical place in its host, with a font of the host's scale.
+  void LayOutEdit(Peer& peer);
 
   Peer* Lookup(WindowHandle handle) const;
   Peer* FromNative(void* hwnd) const;

@@ -1,5 +1,5 @@
-// Input, text windows, the edit control, menus, the tray, the shell, the screen and the instance
-// lock of the Windows port.
+// Input, text windows, the edit control, menus, the tray, the shell and the instance lock of the
+// Windows port.
 #include <windows.h>
 // After <windows.h>, which they build on.
 #include <shellapi.h>
@@ -25,6 +25,17 @@ FontRequest EntryFont() {
   font.height = 15;
   font.fixedPitch = true;
   return font;
+}
+
+// A font request in logical pixels as the font of that many device pixels.
+FontRequest ScaledFont(FontRequest font, double scale) {
+  font.height = DpiMap::ToDeviceLength(font.height, scale);
+  return font;
+}
+
+RECT ScaledRect(const Rect& r, double scale) {
+  return RECT{DpiMap::ToDeviceLength(r.left, scale), DpiMap::ToDeviceLength(r.top, scale),
+              DpiMap::ToDeviceLength(r.right, scale), DpiMap::ToDeviceLength(r.bottom, scale)};
 }
 
 HMENU BuildMenu(const std::vector<MenuItem>& items) {
@@ -106,12 +117,6 @@ void Win32Port::SetCursor(CursorShape shape) {
   ::SetCursor(static_cast<HCURSOR>(cursor));
 }
 
-Point Win32Port::CursorPosition() const {
-  POINT p{};
-  GetCursorPos(&p);
-  return {p.x, p.y};
-}
-
 void Win32Port::SetFocus(WindowHandle handle) {
   if (Peer* peer = Lookup(handle)) ::SetFocus(peer->hwnd);
 }
@@ -142,9 +147,11 @@ void Win32Port::Paint(Peer& peer) {
     SetTextColor(dc, layout.textColour);
     SetBkColor(dc, layout.backgroundColour);
     SetBkMode(dc, layout.opaqueBackground ? OPAQUE : TRANSPARENT);
-    HFONT font = cp932calls::CreateFontFor(layout.font);
+    // Laid out in logical pixels, drawn at the monitor's resolution.
+    const double scale = ScaleOf(peer);
+    HFONT font = cp932calls::CreateFontFor(ScaledFont(layout.font, scale));
     HGDIOBJ previous = SelectObject(dc, font);
-    RECT rect{layout.rect.left, layout.rect.top, layout.rect.right, layout.rect.bottom};
+    RECT rect = ScaledRect(layout.rect, scale);
     cp932calls::DrawTextIn(dc, layout.text, rect, layout.format);
     SelectObject(dc, previous);
     DeleteObject(font);
@@ -159,14 +166,25 @@ void Win32Port::CreateEdit(WindowHandle host, int controlId, const Rect& client)
   if (peer == nullptr || peer->kind != WindowKind::kEditHost || peer->edit != nullptr) return;
   peer->edit = CreateWindowExW(
       0, L"EDIT", L"",
-      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-      client.left, client.top, client.Width(), client.Height(), peer->hwnd,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), static_cast<HINSTANCE>(instance_),
-      nullptr);
+      WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0, 0,
+      0, peer->hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+      static_cast<HINSTANCE>(instance_), nullptr);
   peer->editId = controlId;
-  if (peer->edit == nullptr) return;
-  peer->editFont = cp932calls::CreateFontFor(EntryFont());
-  SendMessageW(peer->edit, WM_SETFONT, reinterpret_cast<WPARAM>(peer->editFont), FALSE);
+  peer->editClient = client;
+  if (peer->edit != nullptr) LayOutEdit(*peer);
+}
+
+void Win32Port::LayOutEdit(Peer& peer) {
+  const double scale = ScaleOf(peer);
+  const RECT r = ScaledRect(peer.editClient, scale);
+  SetWindowPos(peer.edit, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  HFONT font = cp932calls::CreateFontFor(ScaledFont(EntryFont(), scale));
+  if (font == nullptr) return;
+  SendMessageW(peer.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  // The control no longer uses the old font once it has the new one.
+  if (peer.editFont != nullptr) DeleteObject(peer.editFont);
+  peer.editFont = font;
 }
 
 void Win32Port::SetEditText(WindowHandle host, std::string_view text) {
@@ -221,8 +239,9 @@ int Win32Port::TrackPopupMenu(WindowHandle owner, Menu& menu, Point screen) {
   // The owner is made the foreground window, or the menu would not close when the user clicks
   // elsewhere.
   SetForegroundWindow(peer->hwnd);
-  const int command = ::TrackPopupMenu(native, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y,
-                                       0, peer->hwnd, nullptr);
+  const Point at = Dpi().ToDevice(screen);
+  const int command =
+      ::TrackPopupMenu(native, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, peer->hwnd, nullptr);
   trackedMenu_ = nullptr;
   trackedNative_ = nullptr;
   trackedOwner_ = {};
@@ -278,23 +297,6 @@ void Win32Port::WarningBox(WindowHandle owner, std::string_view text) {
   Peer* peer = Lookup(owner);
   cp932calls::MessageBoxWith(peer ? peer->hwnd : nullptr, text, kProgramName,
                              MB_OK | MB_ICONWARNING);
-}
-
-// --- Screen ---
-
-Rect Win32Port::MonitorRectNearest(Point p) const {
-  HMONITOR monitor = MonitorFromPoint(POINT{p.x, p.y}, MONITOR_DEFAULTTONEAREST);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return VirtualScreen();
-  return Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
-}
-
-Rect Win32Port::VirtualScreen() const {
-  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return Rect{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-              y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
 // --- Process ---
