@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr wchar_t kClass[] = L"RssMobbitTasks";
 constexpr UINT kRunTask = WM_APP + 1;
+constexpr int kPostAttempts = 100;
+constexpr DWORD kPostRetryMs = 20;
 
 using Task = std::function<void()>;
 
@@ -45,7 +48,16 @@ Win32TaskQueue::~Win32TaskQueue() {
 
 void Win32TaskQueue::Post(std::function<void()> task) {
   auto owned = std::make_unique<Task>(std::move(task));
-  if (PostMessageW(static_cast<HWND>(hwnd_), kRunTask, 0, reinterpret_cast<LPARAM>(owned.get()))) {
-    owned.release();
+  // A full queue (10,000 messages) drains as the user-interface thread runs: a reply that could
+  // not be queued would leave its client waiting for good, so try again for a while.
+  for (int attempt = 0; attempt < kPostAttempts; ++attempt) {
+    if (PostMessageW(static_cast<HWND>(hwnd_), kRunTask, 0,
+                     reinterpret_cast<LPARAM>(owned.get()))) {
+      owned.release();
+      return;
+    }
+    Sleep(kPostRetryMs);
   }
+  std::fprintf(stderr, "RssMobbit: a reply could not be queued for the window thread (error %lu)\n",
+               GetLastError());
 }
