@@ -63,12 +63,15 @@ QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPai
 QtPeer::~QtPeer() = default;
 
 void QtPeer::Present(const Bitmap& picture, int x, int y, double scale) {
-  QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
+  // A picture of the same size is copied into the one shown before, not into a new image.
+  if (picture_.width() != picture.Width() || picture_.height() != picture.Height()) {
+    picture_ = QImage(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
+  }
   // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a little-endian machine.
   for (int row = 0; row < picture.Height(); ++row) {
-    std::memcpy(image.scanLine(row), picture.Row(row), static_cast<std::size_t>(picture.Pitch()));
+    std::memcpy(picture_.scanLine(row), picture.Row(row),
+                static_cast<std::size_t>(picture.Pitch()));
   }
-  picture_ = std::move(image);
   int width = picture.Width();
   int height = picture.Height();
   if (scale != 1.0 && scale > 0) {
