@@ -39,6 +39,8 @@ class Window {
   bool PostMessage(MessageId msg, WParam w = 0, LParam l = 0);
   LResult SendMessage(MessageId msg, WParam w = 0, LParam l = 0);
   void SetTimer(std::uintptr_t id, int periodMs);
+  // See Port::SetTimerFirstAfter.
+  void SetTimerFirstAfter(std::uintptr_t id, int firstMs);
   void KillTimer(std::uintptr_t id);
 
   Rect GetWindowRect() const;

@@ -27,8 +27,19 @@ run() {
   normalise < "$dir/$name.raw" > "$dir/$name"
   if [ "$record" = --record ]; then
     cp "$dir/$name" "$here/reference/$name.trace"
-  elif ! diff -u "$here/reference/$name.trace" "$dir/$name"; then
+    return
+  fi
+  if ! diff -u "$here/reference/$name.trace" "$dir/$name"; then
     echo "trace $name differs from the reference" >&2
+    exit 1
+  fi
+  # An hour is about 109,000 ticks of 33 ms; standing still, the window sleeps through most.
+  local ticks wakeups
+  ticks=$(sed -n 's/.*"event":"statistics","ticks":\([0-9]*\).*/\1/p' "$dir/$name.raw")
+  wakeups=$(sed -n 's/.*"event":"statistics",.*"wakeups":\([0-9]*\).*/\1/p' "$dir/$name.raw")
+  echo "$name: $wakeups wake-ups for $ticks ticks"
+  if [ -z "$ticks" ] || [ "$ticks" -lt 100000 ] || [ $((wakeups * 5)) -ge "$ticks" ]; then
+    echo "trace $name: the window did not sleep through its idle ticks" >&2
     exit 1
   fi
 }
