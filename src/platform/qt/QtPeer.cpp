@@ -1,5 +1,6 @@
 #include "platform/qt/QtPeer.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -150,6 +151,7 @@ void QtPeer::timerEvent(QTimerEvent* event) {
 
 void QtPeer::paintEvent(QPaintEvent*) {
   if (kind_ == WindowKind::kEditHost) return;
+  if (kind_ != WindowKind::kTextOverlay && CopyIntoBackingStore()) return;
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(rect(), Qt::transparent);
@@ -163,6 +165,26 @@ void QtPeer::paintEvent(QPaintEvent*) {
     // Drawn at a scaled screen's resolution: one picture pixel to one device pixel.
     painter.drawImage(QRectF(rect()), picture_);
   }
+}
+
+bool QtPeer::CopyIntoBackingStore() {
+  // A picture that covers the window exactly goes into the window's image row by row. Drawn with
+  // a painter, the raster engine hands an image of this size to its pool of threads and wakes
+  // them at every frame.
+  if (picture_.isNull() || picture_.size() != size() || devicePixelRatio() != 1.0 ||
+      parentWidget() != nullptr || backingStore() == nullptr) {
+    return false;
+  }
+  auto* target = dynamic_cast<QImage*>(backingStore()->paintDevice());
+  if (target == nullptr || target->format() != picture_.format() ||
+      target->width() < picture_.width() || target->height() < picture_.height()) {
+    return false;
+  }
+  const auto bytes = static_cast<std::size_t>(picture_.bytesPerLine());
+  for (int row = 0; row < picture_.height(); ++row) {
+    std::memcpy(target->scanLine(row), picture_.constScanLine(row), bytes);
+  }
+  return true;
 }
 
 void QtPeer::mousePressEvent(QMouseEvent* event) {
