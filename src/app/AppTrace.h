@@ -1,6 +1,7 @@
 #pragma once
 // What the application reports for tracing a run (the headless runner writes it as JSON lines).
 // Every hook does nothing unless a tracer overrides it.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,4 +19,7 @@ class AppTrace {
   // A response the program takes up: a feed read when its result is used, an answer post when
   // it ends; status 0 when no response arrived.
   virtual void Http(std::string_view /*method*/, std::string_view /*url*/, int /*status*/) {}
+  // At the main window's end: the behaviour ticks accounted for, and how many of them woke the
+  // program (the others were slept through).
+  virtual void TickStatistics(std::int64_t /*ticks*/, std::int64_t /*wakeUps*/) {}
 };

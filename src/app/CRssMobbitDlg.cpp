@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MenuIds.h"
+#include "services/Clock.h"
 #include "services/LoginStart.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
@@ -36,6 +37,12 @@ constexpr int TwoThirdsOf(int extent) { return (2 * extent) / 3; }
 constexpr std::uintptr_t kTickTimer = 1;
 constexpr int kTickMs = 33;
 constexpr int kTrayIconId = 0;
+
+// The clock's milliseconds wrap like a 32-bit tick count.
+std::int32_t AddMs(std::int32_t ms, int delta) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms) +
+                                   static_cast<std::uint32_t>(delta));
+}
 
 }  // namespace
 
@@ -168,6 +175,7 @@ bool CRssMobbitDlg::OnInitDialog() {
   MoveTo(bounds_.right - kStartWidth, bounds_.bottom - kStartHeight, kStartWidth, kStartHeight,
          true);
   SetTimer(kTickTimer, kTickMs);
+  lastTickMs_ = port.GetClock().MillisecondsSinceStart();
   trayAdded_ = port.AddTrayIcon(Handle(), kTrayIconId, UM_TRAY_NOTIFY, literals::kTrayTip);
   Redraw();
   ApplySizePreset(sizeName_);
@@ -231,11 +239,52 @@ void CRssMobbitDlg::OnTimer(std::uintptr_t id) {
     LayeredDialog::OnTimer(id);
     return;
   }
+  ++wakeUps_;
+  const std::int32_t now = GetPort().GetClock().MillisecondsSinceStart();
+  // A timer that came late still runs a single tick; of those slept through, only the ones
+  // before the planned one can be accounted for without running them.
+  const int passed = std::max(1, (Clock::Elapsed(lastTickMs_, now) + kTickMs / 2) / kTickMs);
+  const int skipped = std::min(passed, ticksPlanned_) - 1;
+  behaviour_->SkipTicks(skipped);
+  ticks_ += skipped + 1;
+  lastTickMs_ = AddMs(lastTickMs_, passed * kTickMs);
   if (behaviour_->OnTick()) Default();
   KeepSettings();
+  PlanTicks();
+}
+
+void CRssMobbitDlg::PlanTicks() {
+  if (!Handle()) return;
+  const int due = behaviour_->TicksUntilDue(kTickMs);
+  if (due != ticksPlanned_ || resuming_) {
+    // The beat is the one set at the start: a tick that came late (a handler that slept) does not
+    // move the ticks after it.
+    const int late = Clock::Elapsed(lastTickMs_, GetPort().GetClock().MillisecondsSinceStart());
+    if (late == 0) {
+      SetTimer(kTickTimer, due * kTickMs);
+      resuming_ = false;
+    } else {
+      SetTimerFirstAfter(kTickTimer, std::max(1, due * kTickMs - late));
+      resuming_ = true;
+    }
+  }
+  ticksPlanned_ = due;
+}
+
+void CRssMobbitDlg::WakeForInput() {
+  if (ticksPlanned_ <= 1 || !Handle()) return;
+  const std::int32_t now = GetPort().GetClock().MillisecondsSinceStart();
+  const int passed = std::min(Clock::Elapsed(lastTickMs_, now) / kTickMs, ticksPlanned_ - 1);
+  behaviour_->SkipTicks(passed);
+  ticks_ += passed;
+  lastTickMs_ = AddMs(lastTickMs_, passed * kTickMs);
+  ticksPlanned_ = 1;
+  resuming_ = true;
+  SetTimerFirstAfter(kTickTimer, std::max(1, kTickMs - Clock::Elapsed(lastTickMs_, now)));
 }
 
 void CRssMobbitDlg::OnLButtonDown(unsigned, Point client) {
+  WakeForInput();
   SetCapture();
   pressPoint_ = client;
   behaviour_->OnPress();
@@ -243,12 +292,14 @@ void CRssMobbitDlg::OnLButtonDown(unsigned, Point client) {
 }
 
 void CRssMobbitDlg::OnLButtonUp(unsigned, Point) {
+  WakeForInput();
   behaviour_->OnDrop();
   ReleaseCapture();
   Default();
 }
 
 void CRssMobbitDlg::OnRButtonDown(unsigned, Point client) {
+  WakeForInput();
   // A right click in the middle of a drag does nothing at all.
   if (behaviour_->IsDragging()) return;
   Menu menu = MascotMenu(services_.loginStart != nullptr);
@@ -257,6 +308,7 @@ void CRssMobbitDlg::OnRButtonDown(unsigned, Point client) {
 }
 
 void CRssMobbitDlg::OnMouseMove(unsigned flags, Point client) {
+  WakeForInput();
   if (behaviour_->IsDragging() && (flags & kMkLButton) != 0 && !(client == pressPoint_)) {
     behaviour_->OnDragMove();
     const Point cursor = ClientToScreen(client);
@@ -274,6 +326,7 @@ void CRssMobbitDlg::OnMouseMove(unsigned flags, Point client) {
 }
 
 void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
+  WakeForInput();
   switch (id) {
     case kIdHide:
       ShowWindow(false);
@@ -335,6 +388,7 @@ void CRssMobbitDlg::OnDestroy() {
   // A read still running is dropped whole (the transport lets go within its deadline, at once
   // where it can), so the settings written below hold no half of its result.
   behaviour_->AbandonReads();
+  trace_.TickStatistics(ticks_, wakeUps_);
   settingsKeeper_->Flush(SettingsFile::Collect(behaviour_->Remembered(), *settingsSide_));
   // The icon goes even when the settings could not be written: a dead program's icon would stay
   // in the tray until the mouse passes over it.
@@ -360,6 +414,7 @@ void CRssMobbitDlg::OnEndSession(bool ending) {
 }
 
 void CRssMobbitDlg::OnDisplayChange() {
+  WakeForInput();
   FixBounds();
   // The mascot, then whatever it owns (a balloon, the thank-you balloon), each brought whole
   // into the monitor it is nearest to; a window that is already inside stays where it is.
@@ -382,6 +437,7 @@ void CRssMobbitDlg::OnDisplayChange() {
 }
 
 LResult CRssMobbitDlg::OnUserMessage(MessageId msg, WParam w, LParam l) {
+  WakeForInput();
   switch (msg) {
     case UM_BALLOON_EVENT: {
       trace_.BalloonEvent(static_cast<int>(w));

@@ -95,6 +95,12 @@ class CRssMobbitDlg : public LayeredDialog {
   void ShowMascot();
   // Flips start at login from what the platform holds now; a refusal is shown, not hidden.
   void ToggleLoginStart();
+  // Sets the tick timer for the next tick that matters: the one after this while something moves,
+  // a later one while the mascot stands still.
+  void PlanTicks();
+  // Input while sleeping: the ticks slept through so far are accounted for, and the beat resumes
+  // at its next tick, as if the timer had never stopped.
+  void WakeForInput();
 
   AppServices services_;
   BalloonFactory& factory_;
@@ -130,4 +136,13 @@ class CRssMobbitDlg : public LayeredDialog {
   int windowWidth_ = kStartWidth;
   int windowHeight_ = kStartHeight;
   bool trayAdded_ = false;
+
+  // The clock's milliseconds at the last tick accounted for; ticks keep the beat set from there.
+  std::int32_t lastTickMs_ = 0;
+  // Ticks from the last one until the timer comes: 1 while awake.
+  int ticksPlanned_ = 1;
+  // The timer was set to resume the beat after an input; it is set again at its first message.
+  bool resuming_ = false;
+  std::int64_t ticks_ = 0;
+  std::int64_t wakeUps_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "balloons/CMiddleBalloon.h"
 #include "balloons/CloseButton.h"
 #include "behaviour/BalloonEvent.h"
+#include "services/Clock.h"
 #include "sharing/TwitterButton.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
@@ -62,6 +63,8 @@ bool CBalloon::OnInitDialog() {
     effect_->Create(*this);
   }
   SetTimer(kClockTimer, kClockPeriodMs);
+  clockRunning_ = true;
+  clockOrigin_ = GetPort().GetClock().MillisecondsSinceStart();
   return true;
 }
 
@@ -79,7 +82,25 @@ void CBalloon::OnTimer(std::uintptr_t) {
     Report(kBalloonClosed);
     PostMessage(kWmClose);
   }
+  if (clockResuming_) {
+    clockResuming_ = false;
+    SetTimer(kClockTimer, kClockPeriodMs);
+  }
+  // Built and still: nothing moves until the balloon closes.
+  if (closeButton_ != nullptr && !closing_ && (effect_ == nullptr || skin_.IsFinished())) {
+    KillTimer(kClockTimer);
+    clockRunning_ = false;
+  }
   Default();
+}
+
+void CBalloon::ResumeClock() {
+  if (clockRunning_) return;
+  clockRunning_ = true;
+  clockResuming_ = true;
+  const std::int32_t since =
+      Clock::Elapsed(clockOrigin_, GetPort().GetClock().MillisecondsSinceStart());
+  SetTimerFirstAfter(kClockTimer, kClockPeriodMs - since % kClockPeriodMs);
 }
 
 void CBalloon::BuildContent() {
@@ -264,7 +285,9 @@ void CBalloon::Close(bool hiding) {
     PostMessage(kWmClose);
   } else if (kind_ == SLEEPBALLOON) {
     skin_.SetAnimation(SLEEPBALLOON2, "", 0);
+    ResumeClock();
   } else {
+    ResumeClock();
     const Rect r = GetWindowRect();
     skin_.SetAnimation(ERASEBALLOON, "", 0);
     // An earlier effect window (a second close request) stays until the balloon goes.

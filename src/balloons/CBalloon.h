@@ -3,6 +3,7 @@
 // history (SLEEPBALLOON). The balloon window itself shows nothing: it owns and places every
 // visible piece, runs the 100 ms clock that builds them once, and plays the closing effects in
 // an effect window. It reports to the main window with UM_BALLOON_EVENT and is deleted by it.
+#include <cstdint>
 #include <vector>
 
 #include "balloons/BalloonServices.h"
@@ -61,6 +62,8 @@ class CBalloon : public Window {
   void AddCloseButton();
   void AddPageArrows();
   void Close(bool hiding);
+  // Starts the clock timer again on its old beat, for a closing effect.
+  void ResumeClock();
   void Report(BalloonEvent event);
   // Underlines every line (the news title is one link) or clears them.
   void UnderlineAll(bool underlined);
@@ -69,6 +72,11 @@ class CBalloon : public Window {
   BalloonServices services_;
   WindowHandle owner_;
   bool closing_ = false;
+  // The clock timer runs only while a picture moves (the cloud's opening, the closing effects);
+  // it keeps the beat it was started with, from `clockOrigin_`.
+  bool clockRunning_ = false;
+  bool clockResuming_ = false;
+  std::int32_t clockOrigin_ = 0;
   CBaceLayeredDialog* closeButton_ = nullptr;
   TwitterButton* tweetButton_ = nullptr;
   AnswerWindow* answerWindow_ = nullptr;

@@ -53,6 +53,8 @@ void CBalloonRecognition::OnTimer(std::uintptr_t) {
     closeButton_ = MakeCloseButton(GetPort(), services_, Handle(), x, y);
     closeButton_->Create(Handle());
   }
+  // Its picture stands still from now on; the close button ends it without the timer.
+  if (textView_ && skin_.IsFinished()) KillTimer(kClockTimer);
   Default();
 }
 

@@ -5,19 +5,13 @@
 #include <stdexcept>
 
 #include "behaviour/BalloonEvent.h"
+#include "behaviour/IdleRoll.h"
 #include "behaviour/QuestionText.h"
 #include "behaviour/TextSearch.h"
 #include "skin/AnimationType.h"
 #include "text/Literals.h"
 
 namespace {
-
-// Of the idle rolls, 30 play one of the three idle acts and two draw a question; the rest leave the
-// mascot standing, so at 30 ticks a second an act comes about every 20 seconds.
-constexpr int kIdleRollRange = 20000;
-constexpr int kActRollsPerVariant = 10;
-constexpr int kActVariants = 3;
-constexpr int kQuestionRollEnd = 32;
 
 bool IsOneOf(int type, std::initializer_list<int> types) {
   return std::find(types.begin(), types.end(), type) != types.end();
@@ -87,10 +81,10 @@ void MascotBehaviour::IdleTick() {
   }
 
   // Rolled even in the tick that struck the pose, so an act or a question can replace it.
-  const int roll = random_.Rand() % kIdleRollRange;
-  if (roll < kActRollsPerVariant * kActVariants) {
-    Play(RANDAM, roll / kActRollsPerVariant);
-  } else if (roll < kQuestionRollEnd) {
+  const int roll = idleroll::Roll(random_.Rand());
+  if (roll < idleroll::kActRollsPerVariant * idleroll::kActVariants) {
+    Play(RANDAM, roll / idleroll::kActRollsPerVariant);
+  } else if (idleroll::Acts(roll)) {
     AskQuestion();
   }
 }

@@ -52,6 +52,15 @@ class MascotBehaviour {
   // The body of timer 1. Returns false on the early returns that skip the framework's default
   // processing of the timer message, true when that processing should follow.
   bool OnTick();
+  // How many ticks from the one just run until the first that may do more than an idle roll
+  // that leaves the mascot standing and the pose countdown: the current frame's end, the act or
+  // question a coming roll draws, the pose, the feed check. 1 when the next tick matters (a
+  // balloon, a drag, a finished animation, a read). Ticks before it can be skipped with
+  // SkipTicks, so the window sleeps until it instead of waking every `tickMs`.
+  int TicksUntilDue(int tickMs) const;
+  // Accounts for `count` ticks that were not run, all before the due one: their draws and the
+  // countdown, exactly as OnTick would have made them.
+  void SkipTicks(int count);
   // Message 0x468; returns the message result, 0. Throws std::runtime_error carrying the code
   // page 932 text "エラーです" for a code outside BalloonEvent.
   int OnBalloonEvent(int code);
@@ -108,6 +117,7 @@ class MascotBehaviour {
   void OnReadEnded();
   void RequestHistoryRead();
   void FinishQuestion();
+  bool RollsWhileStanding() const;
   void OpenPresentationBalloon();
   void FinishNews();
   void FinishBlog();

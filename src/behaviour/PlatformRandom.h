@@ -14,6 +14,7 @@ class PlatformRandom final : public Random {
     return static_cast<int>((state_ >> 16) & kMax);
   }
   void Srand(std::uint32_t seed) override { state_ = seed; }
+  std::unique_ptr<Random> Fork() const override { return std::make_unique<PlatformRandom>(*this); }
   std::uint32_t State() const { return state_; }
 
  private:

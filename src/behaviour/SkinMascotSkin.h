@@ -20,6 +20,7 @@ class SkinMascotSkin final : public MascotSkin {
   bool IsLooping() const override { return skin_.IsLooping(); }
   bool IsFinished() const override { return skin_.IsFinished(); }
   bool IsFrameDue() const override { return skin_.IsFrameDue(); }
+  std::int64_t MillisecondsToFrameDue() const override { return skin_.MillisecondsToFrameDue(); }
   void SetAnimation(int type, std::string_view printType, int index) override {
     if (started_) started_(type, printType, index);
     skin_.SetAnimation(type, printType, index);

@@ -10,26 +10,29 @@ Animation::Animation(int type, std::string printType, bool loop, std::vector<std
       fileNames_(std::move(fileNames)),
       durations_(std::move(durations)) {}
 
-void Animation::Start(const SkinServices& services) {
+void Animation::Start(const SkinServices& services, FrameCache* cache) {
+  services_ = &services;
+  cache_ = cache;
   frameStart_ = services.clock.MillisecondsSinceStart();
-  frames_.clear();
-  frames_.reserve(fileNames_.size());
-  for (std::size_t i = 0; i < fileNames_.size(); ++i) {
-    std::shared_ptr<AnimationColunm> frame;
-    for (const auto& earlier : frames_) {
-      if (earlier && earlier->Name() == fileNames_[i] && earlier->Duration() == durations_[i]) {
-        frame = earlier;
-        break;
-      }
-    }
-    if (!frame) {
-      frame = std::make_shared<AnimationColunm>(services.resources, services.png, fileNames_[i],
-                                                durations_[i]);
-    }
-    frames_.push_back(std::move(frame));
-  }
+  frames_.assign(fileNames_.size(), nullptr);
   frameIndex_ = 0;
   finished_ = frames_.size() == 1;
+}
+
+std::shared_ptr<AnimationColunm> Animation::FrameFor(std::size_t index) {
+  for (const auto& other : frames_) {
+    if (other && other->Name() == fileNames_[index] && other->Duration() == durations_[index]) {
+      return other;
+    }
+  }
+  std::shared_ptr<AnimationColunm> frame =
+      cache_ != nullptr ? cache_->Find(fileNames_[index], durations_[index]) : nullptr;
+  if (!frame) {
+    frame = std::make_shared<AnimationColunm>(services_->resources, services_->png,
+                                              fileNames_[index], durations_[index]);
+    if (cache_ != nullptr) cache_->Keep(frame);
+  }
+  return frame;
 }
 
 void Animation::ReleaseFrames() { frames_.clear(); }
@@ -60,6 +63,14 @@ void Animation::Advance() {
   }
 }
 
+std::int64_t Animation::MillisecondsToFrameDue(const Clock& clock) const {
+  if (frames_.empty() || finished_) return -1;
+  const std::int64_t left =
+      static_cast<std::int64_t>(durations_[static_cast<std::size_t>(frameIndex_)]) -
+      Clock::Elapsed(frameStart_, clock.MillisecondsSinceStart());
+  return left > 0 ? left : 0;
+}
+
 bool Animation::IsFrameDue(const Clock& clock) const {
   if (frames_.empty() || finished_) return false;
   // Due once its whole time has passed. Balloons redraw every 100 ms and show 100 ms frames: a
@@ -72,7 +83,8 @@ bool Animation::IsFrameDue(const Clock& clock) const {
 void Animation::Draw(Bitmap& target, const Rect& rect, const Clock& clock) {
   if (frames_.empty()) return;
   if (IsFrameDue(clock)) Advance();
-  const auto& frame = frames_[static_cast<std::size_t>(frameIndex_)];
+  auto& frame = frames_[static_cast<std::size_t>(frameIndex_)];
+  if (!frame && services_ != nullptr) frame = FrameFor(static_cast<std::size_t>(frameIndex_));
   if (frame) frame->Draw(target, Rect{0, 0, rect.Width(), rect.Height()});
   frameStart_ = clock.MillisecondsSinceStart();
 }

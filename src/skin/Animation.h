@@ -1,12 +1,14 @@
 #pragma once
 // One animation of the animation XML: its frame names and times, and, while it is the current
-// animation of a skin, its decoded frames and playback position.
+// animation of a skin, its playback position and the frames decoded so far: each is decoded when
+// it is first shown, so a switch costs nothing however long the animation is.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "skin/AnimationColunm.h"
+#include "skin/FrameCache.h"
 #include "skin/SkinServices.h"
 
 class Animation {
@@ -14,13 +16,18 @@ class Animation {
   Animation(int type, std::string printType, bool loop, std::vector<std::string> fileNames,
             std::vector<int> durations);
 
-  // Decodes every frame (repeats of a name and duration share one image) and shows the first.
-  void Start(const SkinServices& services);
+  // Shows the first frame from now. Frames are decoded as they come up (repeats of a name and
+  // duration share one image); with a cache, they are looked for and kept there. Both `services`
+  // and `cache` must outlive the animation's playing.
+  void Start(const SkinServices& services, FrameCache* cache = nullptr);
   void ReleaseFrames();
   // Moves to the next frame; a non-looping animation lets go of an image it will not show again.
   void Advance();
   void Draw(Bitmap& target, const Rect& rect, const Clock& clock);
   bool IsFrameDue(const Clock& clock) const;
+  // Milliseconds from now until the current frame is due (0 when it is), or -1 when no frame
+  // will come due: finished, one frame, or not playing.
+  std::int64_t MillisecondsToFrameDue(const Clock& clock) const;
 
   int Type() const { return type_; }
   const std::string& PrintType() const { return printType_; }
@@ -29,11 +36,15 @@ class Animation {
   int FrameIndex() const { return frameIndex_; }
   const std::vector<std::string>& FileNames() const { return fileNames_; }
   const std::vector<int>& Durations() const { return durations_; }
-  // Slots may be empty once a non-looping animation has passed them; shared images are the same
-  // object in several slots.
+  // Slots are empty until their frame is first shown, and again once a non-looping animation has
+  // passed them for good; shared images are the same object in several slots.
   const std::vector<std::shared_ptr<AnimationColunm>>& Frames() const { return frames_; }
 
  private:
+  // The image for slot `index`: a slot of the same name and duration that holds one, the cache,
+  // or a fresh decoding.
+  std::shared_ptr<AnimationColunm> FrameFor(std::size_t index);
+
   bool loop_;
   bool finished_ = false;
   std::string printType_;
@@ -43,4 +54,6 @@ class Animation {
   std::vector<int> durations_;
   int frameIndex_ = 0;
   std::int32_t frameStart_ = 0;
+  const SkinServices* services_ = nullptr;
+  FrameCache* cache_ = nullptr;
 };

@@ -26,6 +26,10 @@ class AnimationColunm : public IDrawAble {
   bool Empty() const { return width_ == 0 || height_ == 0; }
   int Duration() const { return duration_; }
   const std::string& Name() const { return name_; }
+  // The memory its pixels take.
+  std::size_t Bytes() const {
+    return bgra_.Pixels().size() + indices_.size() + (indices_.empty() ? 0 : palette_.size());
+  }
   // The image as a 32-bit premultiplied bitmap (palette images are kept as indices and a
   // premultiplied palette, which gives the same pixels at a quarter of the memory).
   Bitmap Expanded() const;

@@ -94,7 +94,11 @@ void Skin::SetAnimation(int type, std::string_view printType, int index) {
     }
     ++match;
   }
-  if (currentAnimation_ != nullptr) currentAnimation_->Start(services_);
+  // Only the standing animation comes back all day; the others decode their frames as they play
+  // and let go of them, which keeps the peak of a long notice low.
+  if (currentAnimation_ != nullptr) {
+    currentAnimation_->Start(services_, currentAnimation_->Type() == WAIT ? &cache_ : nullptr);
+  }
   switching_ = false;
 }
 
@@ -120,6 +124,11 @@ bool Skin::IsFinished() const {
 
 bool Skin::IsFrameDue() const {
   return currentAnimation_ != nullptr && currentAnimation_->IsFrameDue(services_.clock);
+}
+
+std::int64_t Skin::MillisecondsToFrameDue() const {
+  return currentAnimation_ != nullptr ? currentAnimation_->MillisecondsToFrameDue(services_.clock)
+                                      : -1;
 }
 
 void Skin::Draw(Bitmap& target, const Rect& rect) {

@@ -8,6 +8,7 @@
 
 #include "skin/Animation.h"
 #include "skin/AnimationType.h"
+#include "skin/FrameCache.h"
 #include "skin/IDrawAble.h"
 #include "skin/SkinServices.h"
 
@@ -32,10 +33,16 @@ class Skin : public IDrawAble {
   bool IsLooping() const;
   bool IsFinished() const;
   bool IsFrameDue() const;
+  // Milliseconds until the current frame is due, -1 when none will be (see Animation).
+  std::int64_t MillisecondsToFrameDue() const;
   void Draw(Bitmap& target, const Rect& rect) override;
 
   const std::vector<std::unique_ptr<Animation>>& Animations() const { return animations_; }
   const Animation* CurrentAnimation() const { return currentAnimation_; }
+  const FrameCache& Cache() const { return cache_; }
+
+  // Room for the frames of the standing animation (three palette frames of the largest size).
+  static constexpr std::size_t kCacheBytes = 1024 * 1024;
 
  private:
   void Load();
@@ -45,4 +52,5 @@ class Skin : public IDrawAble {
   Animation* currentAnimation_ = nullptr;
   std::vector<std::unique_ptr<Animation>> animations_;
   bool switching_ = false;
+  FrameCache cache_{kCacheBytes};
 };

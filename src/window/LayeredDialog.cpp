@@ -23,7 +23,12 @@ void LayeredDialog::Present(IDrawAble& drawable, Window& window, int width, int 
     width = static_cast<int>(std::lround(width * scale));
     height = static_cast<int>(std::lround(height * scale));
   }
-  Bitmap picture(width, height);
+  Bitmap& picture = window.PresentBuffer();
+  if (picture.Width() != width || picture.Height() != height) {
+    picture = Bitmap(width, height);
+  } else {
+    std::fill(picture.Pixels().begin(), picture.Pixels().end(), std::uint8_t{0});
+  }
   drawable.Draw(picture, Rect{0, 0, width, height});
   if (window.Handle()) window.GetPort().Present(window.Handle(), picture, x, y);
 }

@@ -10,8 +10,9 @@ class LayeredDialog : public Window {
 
   bool PreTranslateMessage(MessageId msg, WParam w, LParam l) override;
 
-  // Draws `drawable` into a fresh transparent width x height picture and makes it the whole
-  // content of `window`, at screen position (x, y) with that size, in one step.
+  // Draws `drawable` into a transparent width x height picture (the window's PresentBuffer,
+  // cleared) and makes it the whole content of `window`, at screen position (x, y) with that size,
+  // in one step.
   static void Present(IDrawAble& drawable, Window& window, int width, int height, int x, int y);
 
  protected:

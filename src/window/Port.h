@@ -54,6 +54,13 @@ class Port {
   // kWmTimer with wParam `id` every `periodMs` from now; setting an id again restarts it.
   virtual void SetTimer(WindowHandle handle, std::uintptr_t id, int periodMs) = 0;
   virtual void KillTimer(WindowHandle handle, std::uintptr_t id) = 0;
+  // Sets the timer so that its first message comes `firstMs` (1 or more) from now, below the
+  // platform's shortest period where the port can: a beat resumed between two of its ticks. Its
+  // period after that first message is unspecified, so the owner sets the timer again then. By
+  // default SetTimer(firstMs).
+  virtual void SetTimerFirstAfter(WindowHandle handle, std::uintptr_t id, int firstMs) {
+    SetTimer(handle, id, firstMs);
+  }
   // Delivers messages until EndModalLoop is called for `handle`, and returns its result.
   virtual int RunModalLoop(WindowHandle handle) = 0;
   virtual void EndModalLoop(WindowHandle handle, int result) = 0;

@@ -65,6 +65,10 @@ void Window::SetTimer(std::uintptr_t id, int periodMs) {
   if (handle_) port_.SetTimer(handle_, id, periodMs);
 }
 
+void Window::SetTimerFirstAfter(std::uintptr_t id, int firstMs) {
+  if (handle_) port_.SetTimerFirstAfter(handle_, id, firstMs);
+}
+
 void Window::KillTimer(std::uintptr_t id) {
   if (handle_) port_.KillTimer(handle_, id);
 }

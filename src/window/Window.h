@@ -25,6 +25,9 @@ class Window {
   // Returns EndDialog's result, or -1 when the window could not be created.
   int DoModal(WindowKind kind, WindowHandle owner = {});
   void DestroyWindow();
+  // The picture LayeredDialog::Present draws into, kept from one present to the next so that a
+  // frame of the same size reuses its memory.
+  Bitmap& PresentBuffer() { return presentBuffer_; }
   // Ends the modal loop of a window run by DoModal; a modeless window is hidden instead.
   void EndDialog(int result);
 
@@ -36,6 +39,8 @@ class Window {
   bool PostMessage(MessageId msg, WParam w = 0, LParam l = 0);
   LResult SendMessage(MessageId msg, WParam w = 0, LParam l = 0);
   void SetTimer(std::uintptr_t id, int periodMs);
+  // See Port::SetTimerFirstAfter.
+  void SetTimerFirstAfter(std::uintptr_t id, int firstMs);
   void KillTimer(std::uintptr_t id);
 
   Rect GetWindowRect() const;
@@ -110,6 +115,7 @@ class Window {
   WindowHandle handle_;
   bool modal_ = false;
   Frame* frame_ = nullptr;
+  Bitmap presentBuffer_;
   // Shared with every handler frame on the stack, so a handler that deletes its own window can
   // still be returned from safely.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -39,6 +39,11 @@ void JsonTrace::SettingsWritten(const std::string& path) {
   Line("settings-written", ",\"path\":" + Quote(path));
 }
 
+void JsonTrace::TickStatistics(std::int64_t ticks, std::int64_t wakeUps) {
+  Line("statistics",
+       ",\"ticks\":" + std::to_string(ticks) + ",\"wakeups\":" + std::to_string(wakeUps));
+}
+
 void JsonTrace::Http(std::string_view method, std::string_view url, int status) {
   Line("http", ",\"method\":" + Quote(method) + ",\"url\":" + Quote(url) +
                    ",\"status\":" + std::to_string(status));

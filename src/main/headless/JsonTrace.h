@@ -21,6 +21,7 @@ class JsonTrace final : public AppTrace {
   void WindowMoved(const Rect& rect) override;
   void SettingsWritten(const std::string& path) override;
   void Http(std::string_view method, std::string_view url, int status) override;
+  void TickStatistics(std::int64_t ticks, std::int64_t wakeUps) override;
   void Url(std::string_view cp932Url);
   void Warning(std::string_view cp932Text);
 

@@ -245,10 +245,25 @@ void HeadlessPort::DrainNow() {
 
 void HeadlessPort::SetTimer(WindowHandle handle, std::uintptr_t id, int periodMs) {
   if (!Lookup(handle)) return;
-  KillTimer(handle, id);
-  std::int64_t period = std::max<std::int64_t>(periodMs, kMinimumTimerPeriod);
-  std::int64_t now = clock_.Now();
-  timers_.push_back(Timer{handle, id, period, now, now + period, nextTimerSerial_++});
+  const std::int64_t period = std::max<std::int64_t>(periodMs, kMinimumTimerPeriod);
+  PutTimer(handle, id, period, clock_.Now() + period);
+}
+
+void HeadlessPort::SetTimerFirstAfter(WindowHandle handle, std::uintptr_t id, int firstMs) {
+  if (!Lookup(handle)) return;
+  const std::int64_t first = std::max(firstMs, 1);
+  PutTimer(handle, id, std::max<std::int64_t>(first, kMinimumTimerPeriod), clock_.Now() + first);
+}
+
+void HeadlessPort::PutTimer(WindowHandle handle, std::uintptr_t id, std::int64_t period,
+                            std::int64_t firstDue) {
+  // A timer set again keeps its serial, so the order of timers due at the same moment stays the
+  // order in which they were first set, whoever changed their period since.
+  auto same = [&](const Timer& t) { return t.window == handle && t.id == id; };
+  auto it = std::find_if(timers_.begin(), timers_.end(), same);
+  const std::uint64_t serial = it != timers_.end() ? it->serial : nextTimerSerial_++;
+  std::erase_if(timers_, same);
+  timers_.push_back(Timer{handle, id, period, firstDue - period, firstDue, serial});
 }
 
 void HeadlessPort::KillTimer(WindowHandle handle, std::uintptr_t id) {

@@ -54,6 +54,8 @@ class HeadlessPort final : public Port {
   LResult Send(WindowHandle handle, MessageId msg, WParam w, LParam l) override;
   void SetTimer(WindowHandle handle, std::uintptr_t id, int periodMs) override;
   void KillTimer(WindowHandle handle, std::uintptr_t id) override;
+  // Exact to the millisecond, even below the shortest period.
+  void SetTimerFirstAfter(WindowHandle handle, std::uintptr_t id, int firstMs) override;
   int RunModalLoop(WindowHandle handle) override;
   void EndModalLoop(WindowHandle handle, int result) override;
   // Nothing of the program waits for idle time in memory: ticks come from the virtual clock.
@@ -183,6 +185,9 @@ class HeadlessPort final : public Port {
     int result = -1;
   };
   class Lock;
+
+  // Replaces the timer (window, id), keeping its place among timers due at the same moment.
+  void PutTimer(WindowHandle handle, std::uintptr_t id, std::int64_t period, std::int64_t firstDue);
 
   HeadlessWindow* Lookup(WindowHandle handle);
   const HeadlessWindow* Lookup(WindowHandle handle) const;

@@ -1,5 +1,6 @@
 #include "platform/qt/QtPeer.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,12 +64,15 @@ QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPai
 QtPeer::~QtPeer() = default;
 
 void QtPeer::Present(const Bitmap& picture, int x, int y, double scale) {
-  QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
+  // A picture of the same size is copied into the one shown before, not into a new image.
+  if (picture_.width() != picture.Width() || picture_.height() != picture.Height()) {
+    picture_ = QImage(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
+  }
   // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a little-endian machine.
   for (int row = 0; row < picture.Height(); ++row) {
-    std::memcpy(image.scanLine(row), picture.Row(row), static_cast<std::size_t>(picture.Pitch()));
+    std::memcpy(picture_.scanLine(row), picture.Row(row),
+                static_cast<std::size_t>(picture.Pitch()));
   }
-  picture_ = std::move(image);
   int width = picture.Width();
   int height = picture.Height();
   if (scale != 1.0 && scale > 0) {
@@ -147,6 +151,7 @@ void QtPeer::timerEvent(QTimerEvent* event) {
 
 void QtPeer::paintEvent(QPaintEvent*) {
   if (kind_ == WindowKind::kEditHost) return;
+  if (kind_ != WindowKind::kTextOverlay && CopyIntoBackingStore()) return;
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(rect(), Qt::transparent);
@@ -160,6 +165,26 @@ void QtPeer::paintEvent(QPaintEvent*) {
     // Drawn at a scaled screen's resolution: one picture pixel to one device pixel.
     painter.drawImage(QRectF(rect()), picture_);
   }
+}
+
+bool QtPeer::CopyIntoBackingStore() {
+  // A picture that covers the window exactly goes into the window's image row by row. Drawn with
+  // a painter, the raster engine hands an image of this size to its pool of threads and wakes
+  // them at every frame.
+  if (picture_.isNull() || picture_.size() != size() || devicePixelRatio() != 1.0 ||
+      parentWidget() != nullptr || backingStore() == nullptr) {
+    return false;
+  }
+  auto* target = dynamic_cast<QImage*>(backingStore()->paintDevice());
+  if (target == nullptr || target->format() != picture_.format() ||
+      target->width() < picture_.width() || target->height() < picture_.height()) {
+    return false;
+  }
+  const auto bytes = static_cast<std::size_t>(picture_.bytesPerLine());
+  for (int row = 0; row < picture_.height(); ++row) {
+    std::memcpy(target->scanLine(row), picture_.constScanLine(row), bytes);
+  }
+  return true;
 }
 
 void QtPeer::mousePressEvent(QMouseEvent* event) {

@@ -64,6 +64,8 @@ class QtPeer final : public QWidget {
   WindowHandle handle_;
   WindowKind kind_;
   TextLayoutPainter& textPainter_;
+  // Copies the picture straight into the window's backing store; false when it cannot.
+  bool CopyIntoBackingStore();
   QImage picture_;
   AlphaMask mask_;
   bool presented_ = false;

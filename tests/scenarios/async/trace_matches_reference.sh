@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # With no network latency, the program's trace is event for event the one recorded before reads
 # left the user-interface thread: the same draws, animations, balloons and reads at the same
-# virtual times. The ports of the demo server and its temporary folder are left out.
+# virtual times. The ports of the demo server and its temporary folder are left out, and so are
+# the run's statistics (the wake-ups).
 set -euo pipefail
 program=$1 here=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 normalise() {
   sed -E -e 's#http://127\.0\.0\.1:[0-9]+/#http://127.0.0.1:PORT/#g' \
-    -e 's#"path":"[^"]*/RssMobbit.init"#"path":"RssMobbit.init"#'
+    -e 's#"path":"[^"]*/RssMobbit.init"#"path":"RssMobbit.init"#' -e '/"event":"statistics"/d'
 }
 run() {
   local name=$1

@@ -66,6 +66,19 @@ TEST_F(TimerTest, PeriodsBelowTenMillisecondsAreRaisedToTen) {
   EXPECT_THAT(fired, ElementsAre("10#1", "20#1", "30#1"));
 }
 
+TEST_F(TimerTest, ABeatResumesToTheMillisecondAndATimerSetAgainKeepsItsPlaceInATie) {
+  window.SetTimer(1, 30);
+  window.SetTimer(2, 30);
+  port.AdvanceTime(31);
+  window.SetTimerFirstAfter(1, 2);  // below the shortest period: exact in memory
+  window.on["timer 1"] = [&] {
+    fired.push_back(std::to_string(port.Now()) + "#1");
+    if (port.Now() == 33) window.SetTimer(1, 27);  // from 33: 60, with timer 2
+  };
+  port.AdvanceTime(30);
+  EXPECT_THAT(fired, ElementsAre("30#1", "30#2", "33#1", "60#1", "60#2"));
+}
+
 TEST_F(TimerTest, TimersDieWithTheirWindow) {
   window.SetTimer(1, 10);
   window.on["timer 1"] = [&] { window.DestroyWindow(); };

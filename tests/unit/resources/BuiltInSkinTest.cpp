@@ -2,6 +2,7 @@
 // counts and selections, and every frame name resolving to an image of its stored size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -177,19 +178,26 @@ TEST_F(BuiltInSkinTest, EveryFrameNameResolvesToAnImageOfItsStoredSize) {
   EXPECT_GT(checked, 600);
 }
 
-TEST_F(BuiltInSkinTest, StartedAnimationsHoldDecodedFramesOfTheTableSize) {
+TEST_F(BuiltInSkinTest, FramesAreDecodedAtTheTableSizeAsTheyAreShown) {
   Skin skin(services);
   skin.SetAnimation(PRINT, literals::kPrintTypeNotice, 4);  // the longest animation
   const Animation* a = skin.CurrentAnimation();
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->Frames().size(), 43u);
-  for (const auto& frame : a->Frames()) {
+  Bitmap target(1, 1);
+  for (int shown = 0; shown < 43; ++shown) {
+    skin.Draw(target, Rect{0, 0, 1, 1});
+    const auto& frame = a->Frames()[static_cast<std::size_t>(a->FrameIndex())];
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Width(), 609);
     EXPECT_EQ(frame->Height(), 421);
+    clock.Advance(
+        static_cast<std::int32_t>(std::max<std::int64_t>(skin.MillisecondsToFrameDue(), 0)));
   }
+  EXPECT_EQ(a->FrameIndex(), 42);
   skin.SetAnimation(BALLOON, "", 0);
   ASSERT_EQ(skin.CurrentAnimation()->Frames().size(), 1u);
+  skin.Draw(target, Rect{0, 0, 1, 1});
   EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->Width(), 485);
   EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->Height(), 305);
 }

@@ -155,24 +155,54 @@ TEST_F(SkinTest, NonLoopingAnimationSharesAndReleasesFramesAndFinishesOnTheDueDr
   skin.SetAnimation(PRINT, literals::kPrintTypeNotice, 0);
   const auto& frames = skin.CurrentAnimation()->Frames();
   ASSERT_EQ(frames.size(), 5u);
-  EXPECT_EQ(frames[0], frames[2]);  // same name and duration: one image
-  EXPECT_NE(frames[0], frames[3]);  // same name, other duration: its own image
+  for (const auto& frame : frames) EXPECT_EQ(frame, nullptr);  // nothing decoded by the switch
   EXPECT_FALSE(skin.IsFinished());
   EXPECT_EQ(Shown(skin), "a");
 
   std::vector<std::size_t> held;
   EXPECT_EQ(PlayAsOwner(*this, skin, 28, &held), "baac");
-  // Leaving b (never shown again) frees it; leaving the last a of 500 ms frees that one; the
-  // shared a of 100 ms stays, as slots behind are only emptied with the image just left.
-  EXPECT_EQ(held, (std::vector<std::size_t>{5, 4, 4, 3}));
+  // Each image is decoded when first shown. Leaving b (never shown again) frees it; leaving the
+  // last a of 500 ms frees that one; the shared a of 100 ms stays, as slots behind are only
+  // emptied with the image just left.
+  EXPECT_EQ(held, (std::vector<std::size_t>{2, 2, 3, 3}));
+  EXPECT_EQ(frames[0], frames[2]);  // same name and duration: one image
+  EXPECT_EQ(frames[3], nullptr);    // same name, other duration: its own image, now let go
   EXPECT_FALSE(skin.IsFinished());
   EXPECT_EQ(PlayAsOwner(*this, skin, 1), "c");  // the draw that finds the last frame due
   EXPECT_TRUE(skin.IsFinished());               // finishes it, and the frame stays
   EXPECT_FALSE(skin.IsFrameDue());
+  EXPECT_EQ(skin.MillisecondsToFrameDue(), -1);
   clock.Advance(1000);
   EXPECT_EQ(Shown(skin), "c");
 }
 
+TEST_F(SkinTest, TellsWhenTheFrameIsDue) {
+  Skin skin(Services());
+  EXPECT_EQ(skin.MillisecondsToFrameDue(), 700);
+  clock.Advance(650);
+  EXPECT_EQ(skin.MillisecondsToFrameDue(), 50);
+  clock.Advance(80);
+  EXPECT_EQ(skin.MillisecondsToFrameDue(), 0);  // overdue is due now
+  Shown(skin);
+  EXPECT_EQ(skin.MillisecondsToFrameDue(), 100);
+  skin.SetAnimation(BALLOON, "", 0);
+  EXPECT_EQ(skin.MillisecondsToFrameDue(), -1);  // one frame: never
+}
+
+TEST_F(SkinTest, StandingFramesAreKeptForTheNextReturnAndOthersAreNot) {
+  Skin skin(Services());
+  EXPECT_EQ(PlayAsOwner(*this, skin, 1 + 700 / 33 + 2 * (100 / 33 + 1)), "bca");
+  const auto standing = skin.CurrentAnimation()->Frames();
+  EXPECT_EQ(skin.Cache().Count(), 3u);
+
+  skin.SetAnimation(PRINT, literals::kPrintTypeNotice, 0);
+  EXPECT_EQ(Shown(skin), "a");
+  EXPECT_EQ(skin.Cache().Count(), 3u);  // a of PRINT is not a of WAIT (another duration)
+  skin.SetAnimation(WAIT, "", 0);
+  EXPECT_EQ(Shown(skin), "a");
+  EXPECT_EQ(skin.CurrentAnimation()->Frames()[0],
+            standing[0]);  // the same image, not decoded again
+}
 TEST_F(SkinTest, RedrawingMoreOftenThanTheDurationHoldsTheFrame) {
   Skin skin(Services());
   for (int i = 0; i < 50; ++i) {
