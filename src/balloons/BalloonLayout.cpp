@@ -54,15 +54,15 @@ std::string CloudEntryText(const FeedItem& item) {
   return date + "\n" + item.title;
 }
 
-Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, int virtualScreenHeight) {
+Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, int virtualScreenBottom) {
   const bool history = kind == SLEEPBALLOON;
   const int height = (lineCount + 2) * (history ? kCloudLineHeight : kSpeechLineHeight);
   const int across = history ? owner.Width() / 3 : owner.Width() / 2;
   const int x = std::max(owner.left + across - kBalloonWidth, 0);
   int y = std::max(owner.top + owner.Height() / 5 - height, 0);
   // Not clamped again: on a very short screen the balloon may go above its top.
-  if (kind == ANSWERBALLOON && y + height + kAnswerWindowRoom > virtualScreenHeight) {
-    y = virtualScreenHeight - height - kAnswerWindowRoom;
+  if (kind == ANSWERBALLOON && y + height + kAnswerWindowRoom > virtualScreenBottom) {
+    y = virtualScreenBottom - height - kAnswerWindowRoom;
   }
   return Sized(x, y, kBalloonWidth, height);
 }

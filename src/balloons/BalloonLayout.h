@@ -42,8 +42,9 @@ std::vector<std::string> SpeechLines(const Codepage& codepage, std::string_view 
 std::string CloudEntryText(const FeedItem& item);
 
 // The balloon window's screen rectangle for a mascot window `owner`. The answer balloon is lifted
-// so that 140 pixels stay free below it for the answer window.
-Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, int virtualScreenHeight);
+// so that 140 pixels stay free below it for the answer window, above the virtual screen's bottom
+// edge (not its height: a monitor above the primary one puts the top at a negative y).
+Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, int virtualScreenBottom);
 // The puffs of the history balloon: the lower 70 % of the balloon and as much again below it.
 Rect HistoryEffectRect(const Rect& balloon);
 

@@ -102,6 +102,10 @@ TEST_F(AnswerBalloon, IsLiftedToKeep140PixelsFreeBelowIt) {
   balloon.reset();
   port.SetMonitors({Rect{0, 0, 1920, 1080}});
   EXPECT_EQ(RectOf(Open(ANSWERBALLOON, {&question})), (Rect{1300, 832, 1750, 892}));
+  // A monitor above the primary makes the virtual screen taller, not its bottom lower.
+  balloon.reset();
+  port.SetMonitors({Rect{0, 0, 1920, 1000}, Rect{0, -1080, 1920, 0}});
+  EXPECT_EQ(RectOf(Open(ANSWERBALLOON, {&question})), (Rect{1300, 800, 1750, 860}));
 }
 
 TEST_F(AnswerBalloon, HangsTheAnswerWindowBelowWithCounterButtonAndPlaceholder) {

@@ -84,7 +84,7 @@ TEST(BalloonLayout, PlacesEachKindAgainstTheMascot) {
     int kind;
     Rect owner;
     int lines;
-    int screenHeight;
+    int screenBottom;
     Rect placed;
   } cases[] = {
       // Right edge at the middle of the mascot, foot a fifth down its height.
@@ -99,7 +99,7 @@ TEST(BalloonLayout, PlacesEachKindAgainstTheMascot) {
       {ANSWERBALLOON, mascot, 2, 1080, {1300, 812, 1750, 892}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PlaceBalloon(c.kind, c.owner, c.lines, c.screenHeight), c.placed) << c.kind;
+    EXPECT_EQ(PlaceBalloon(c.kind, c.owner, c.lines, c.screenBottom), c.placed) << c.kind;
   }
   EXPECT_EQ(HistoryEffectRect(Rect{0, 100, 450, 300}), (Rect{0, 160, 450, 360}));
 }

@@ -1,0 +1,55 @@
+// Feed bytes from any server, read by each of the three readers through the XML service: the
+// read never faults, and every field of every item is code page 932 text the balloon can show
+// (whole characters, each one the code page assigns) within the fetcher's bounds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "feeds/CBlogRssReader.h"
+#include "feeds/CNewsRssReader.h"
+#include "feeds/CTwitterRssReader.h"
+#include "fuzz/FuzzCheck.h"
+#include "newsd/StrictCp932.h"
+#include "platform/posix/IconvCodepage.h"
+#include "platform/posix/LibxmlDocument.h"
+#include "support/MemoryHttpClient.h"
+
+namespace {
+
+void CheckItems(const Codepage& codepage, const std::vector<const FeedItem*>& items) {
+  const StrictCp932 strict(codepage);
+  FUZZ_CHECK(items.size() <= RssFetcher::kMaxItems, "more items than the fetcher keeps");
+  for (const FeedItem* item : items) {
+    for (const std::string* field : {&item->title, &item->link, &item->pubDate, &item->category}) {
+      FUZZ_CHECK(field->size() <= RssFetcher::kMaxTextBytes, "a field longer than the bound");
+      FUZZ_CHECK(strict.ToUtf8(*field).has_value(), "a field that is not code page 932 text");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const IconvCodepage codepage;
+  static const LibxmlDocumentFactory xml;
+  MemoryHttpClient http(std::string(reinterpret_cast<const char*>(data), size));
+
+  CNewsRssReader news(http, xml, codepage);
+  const bool loaded = news.Fetch("http://news.example/rss");
+  FUZZ_CHECK(loaded || news.Items().empty(), "a failed read left items");
+  FUZZ_CHECK(loaded || !news.LastError().empty(), "a failed read without its reason");
+  CheckItems(codepage, news.Items());
+
+  CTwitterRssReader timeline(http, xml, codepage, "http://timeline.example/rss");
+  FUZZ_CHECK(timeline.Fetch() == loaded, "the timeline reader judged the document otherwise");
+  CheckItems(codepage, timeline.Items());
+  for (const FeedItem* item : timeline.Items()) {
+    FUZZ_CHECK(item->category.empty(), "a timeline item with a category");
+  }
+
+  CBlogRssReader blog(http, xml, codepage, "http://blog.example/rss");
+  FUZZ_CHECK(blog.Fetch() == loaded, "the blog reader judged the document otherwise");
+  CheckItems(codepage, blog.Items());
+  FUZZ_CHECK(blog.Items().size() == news.Items().size(), "the readers found different items");
+  return 0;
+}
