@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "window/WindowTypes.h"
+
 class Window;
 struct FeedItem;
 
@@ -19,4 +21,8 @@ class BalloonFactory {
   // The thank-you balloon, created and shown. It deletes its own object when its window is
   // destroyed, so the caller keeps only a reference it checks through the window's handle.
   virtual Window* CreateThankYouBalloon(Window& owner, std::string_view text) = 0;
+  // A piece of the newest balloon still open, by the name scripted input aims at (for example
+  // "close"); without one, "close" is the open thank-you balloon's close button. Empty when
+  // there is no such piece: balloons that have none say nothing.
+  virtual WindowHandle Piece(std::string_view) const { return {}; }
 };

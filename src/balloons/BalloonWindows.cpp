@@ -1,7 +1,10 @@
 #include "balloons/BalloonWindows.h"
 
+#include "balloons/BalloonPieces.h"
+#include "balloons/CBaceLayeredDialog.h"
 #include "balloons/CBalloon.h"
 #include "balloons/CBalloonRecognition.h"
+#include "window/Port.h"
 
 BalloonWindows::BalloonWindows(Port& port, BalloonServices services)
     : port_(port), services_(std::move(services)) {}
@@ -10,6 +13,8 @@ std::unique_ptr<Window> BalloonWindows::CreateBalloon(Window& owner, int page, i
                                                       const std::vector<const FeedItem*>& items) {
   auto balloon = std::make_unique<CBalloon>(port_, services_, page, kind, owner.Handle(), items);
   balloon->Open();
+  balloon_ = balloon.get();
+  balloonHandle_ = balloon->Handle();
   return balloon;
 }
 
@@ -22,5 +27,16 @@ Window* BalloonWindows::CreateThankYouBalloon(Window& owner, std::string_view te
     delete thanks;
     return nullptr;
   }
+  thanks_ = thanks;
+  thanksHandle_ = thanks->Handle();
   return thanks;
+}
+
+WindowHandle BalloonWindows::Piece(std::string_view name) const {
+  const Window* piece = nullptr;
+  if (balloonHandle_ && port_.IsAlive(balloonHandle_)) piece = BalloonPiece(*balloon_, name);
+  if (piece == nullptr && name == "close" && thanksHandle_ && port_.IsAlive(thanksHandle_)) {
+    piece = thanks_->CloseButton();
+  }
+  return piece ? piece->Handle() : WindowHandle{};
 }

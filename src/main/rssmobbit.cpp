@@ -13,7 +13,6 @@
 #include "main/RssMobbitOptions.h"
 #include "main/cli/CommandLine.h"
 #include "main/desktop/DesktopRunner.h"
-#include "main/headless/BalloonRoles.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/DesktopPaths.h"
@@ -74,13 +73,10 @@ int main(int argc, char** argv) {
   };
   if (!command.headless) {
     XdgLoginStart loginStart(XdgLoginStart::UserFolder(), LoginCommand(command));
-    DesktopRunner desktop(options.mascot, resources, http);
-    desktop.SetBalloonFactory(makeBalloons);
+    DesktopRunner desktop(options.mascot, resources, http, makeBalloons);
     desktop.SetLoginStart(&loginStart);
     return desktop.Run(argc, argv);
   }
-  HeadlessRunner runner(options, resources, http);
-  runner.SetBalloonFactory(makeBalloons);
-  AddBalloonRoles(runner);
+  HeadlessRunner runner(options, resources, http, makeBalloons);
   return runner.Run();
 }

@@ -7,7 +7,7 @@
 
 #include "app/CRssMobbitApp.h"
 #include "app/MenuIds.h"
-#include "app/PlaceholderBalloons.h"
+#include "balloons/BalloonFactory.h"
 #include "feeds/ConditionalGetClient.h"
 #include "feeds/WorkerHttpClient.h"
 #include "platform/posix/CurlHttpClient.h"
@@ -22,8 +22,11 @@
 #include "window/Messages.h"
 
 DesktopRunner::DesktopRunner(MascotOptions options, const ResourceRegistry& resources,
-                             HttpClient& http)
-    : options_(std::move(options)), resources_(resources), http_(http) {}
+                             HttpClient& http, MakeBalloons makeBalloons)
+    : options_(std::move(options)),
+      resources_(resources),
+      http_(http),
+      makeBalloons_(std::move(makeBalloons)) {}
 
 int DesktopRunner::Run(int argc, char** argv) {
   QtPlatform::Prepare();
@@ -49,8 +52,7 @@ int DesktopRunner::Run(int argc, char** argv) {
   WorkerHttpClient reads(politeHttp, toUi);
   WorkerHttpClient posts(postTransport, toUi);
   AppServices services{port, http_, reads, posts, xml, png, codepage, resources_, loginStart_};
-  std::unique_ptr<BalloonFactory> balloons =
-      makeBalloons_ ? makeBalloons_(services) : std::make_unique<PlaceholderBalloons>();
+  std::unique_ptr<BalloonFactory> balloons = makeBalloons_(services);
   CRssMobbitApp app(services, *balloons, options_, trace);
 
   // The lock holder answers later starts by showing itself, as "表示" in the tray menu does:

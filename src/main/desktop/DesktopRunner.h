@@ -14,12 +14,12 @@ class ResourceRegistry;
 
 class DesktopRunner {
  public:
-  DesktopRunner(MascotOptions options, const ResourceRegistry& resources, HttpClient& http);
+  // The balloons the main window makes, from the services of the run.
+  using MakeBalloons = std::function<std::unique_ptr<BalloonFactory>(const AppServices&)>;
 
-  // The balloons the main window makes; the placeholder ones when not set.
-  void SetBalloonFactory(std::function<std::unique_ptr<BalloonFactory>(const AppServices&)> make) {
-    makeBalloons_ = std::move(make);
-  }
+  DesktopRunner(MascotOptions options, const ResourceRegistry& resources, HttpClient& http,
+                MakeBalloons makeBalloons);
+
   // Where the menus' "ログイン時に起動" keeps its choice; not offered when unset.
   void SetLoginStart(LoginStart* loginStart) { loginStart_ = loginStart; }
   // Runs until the user quits; 0, or 1 with a reason on standard error. A second copy ends at
@@ -30,6 +30,6 @@ class DesktopRunner {
   MascotOptions options_;
   const ResourceRegistry& resources_;
   HttpClient& http_;
-  std::function<std::unique_ptr<BalloonFactory>(const AppServices&)> makeBalloons_;
+  MakeBalloons makeBalloons_;
   LoginStart* loginStart_ = nullptr;
 };

@@ -3,19 +3,16 @@
 // actions, a JSON-lines trace, and composited snapshots of the screen.
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <optional>
+#include <iosfwd>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/CRssMobbitDlg.h"
 #include "main/headless/HeadlessScript.h"
-#include "skin/Rect.h"
 
 class BalloonFactory;
 class HttpClient;
 class ResourceRegistry;
-class HeadlessPort;
 
 struct HeadlessOptions {
   std::int64_t runForMs = 60000;
@@ -30,24 +27,22 @@ struct HeadlessOptions {
 
 class HeadlessRunner {
  public:
-  // Finds the window that a script's role names (for example a balloon's close button), given
-  // the main window; empty handle when there is none.
-  using RoleFinder = std::function<WindowHandle(HeadlessPort&, CRssMobbitDlg&)>;
+  // The balloons the main window makes, from the services of the run.
+  using MakeBalloons = std::function<std::unique_ptr<BalloonFactory>(const AppServices&)>;
 
-  HeadlessRunner(HeadlessOptions options, const ResourceRegistry& resources, HttpClient& http);
+  HeadlessRunner(HeadlessOptions options, const ResourceRegistry& resources, HttpClient& http,
+                 MakeBalloons makeBalloons);
 
-  void AddRole(std::string name, RoleFinder finder) { roles_[std::move(name)] = std::move(finder); }
-  // The balloons the main window makes; the placeholder ones when not set.
-  void SetBalloonFactory(std::function<std::unique_ptr<BalloonFactory>(const AppServices&)> make) {
-    makeBalloons_ = std::move(make);
-  }
   // Runs the program to the end of the time; 0, or 1 with a reason on standard error.
   int Run();
 
  private:
+  // Reads the script, opens the trace and makes the snapshot folder; false (with the reason on
+  // standard error) when one of them fails.
+  bool OpenFiles(HeadlessScript& script, std::ofstream& traceFile, std::ostream*& traceOut) const;
+
   HeadlessOptions options_;
   const ResourceRegistry& resources_;
   HttpClient& http_;
-  std::map<std::string, RoleFinder> roles_;
-  std::function<std::unique_ptr<BalloonFactory>(const AppServices&)> makeBalloons_;
+  MakeBalloons makeBalloons_;
 };

@@ -30,19 +30,8 @@ void HeadlessPort::SendSetCursor(WindowHandle target, MessageId mouseMessage) {
            false);
 }
 
-void HeadlessPort::CheckLeave() {
-  if (!leaveTracked_ || capture_ == leaveTracked_) return;
-  if (WindowAt(cursor_) == leaveTracked_) return;
-  WindowHandle left = leaveTracked_;
-  leaveTracked_ = {};
-  Post(left, kWmMouseLeave, 0, 0);
-}
-
 void HeadlessPort::TrackMouseLeave(WindowHandle handle) {
-  if (!Lookup(handle)) return;
-  leaveTracked_ = handle;
-  // Asking while the mouse is already outside reports the leave at once.
-  CheckLeave();
+  if (Lookup(handle)) leave_.Track(handle);
 }
 
 void HeadlessPort::SetCapture(WindowHandle handle) {
@@ -51,12 +40,12 @@ void HeadlessPort::SetCapture(WindowHandle handle) {
 
 void HeadlessPort::ReleaseCapture() {
   capture_ = {};
-  CheckLeave();
+  leave_.Check();
 }
 
 void HeadlessPort::MoveMouse(Point screen) {
   cursor_ = screen;
-  CheckLeave();
+  leave_.Check();
   WindowHandle target = capture_ ? capture_ : WindowAt(screen);
   if (target) {
     if (!capture_) SendSetCursor(target, kWmMouseMove);

@@ -29,7 +29,8 @@ class DepthGuard {
 }  // namespace
 
 HeadlessPort::HeadlessPort()
-    : monitors_{Rect{0, 0, 1920, 1080}},
+    : leave_(*this, [this](WindowHandle handle) { return WindowAt(cursor_) == handle; }),
+      monitors_{Rect{0, 0, 1920, 1080}},
       locks_(std::make_shared<std::set<std::string, std::less<>>>()) {}
 
 HeadlessPort::~HeadlessPort() = default;
@@ -62,31 +63,26 @@ WindowHandle HeadlessPort::CreatePeer(Window& window, WindowHandle owner, Window
   rec->kind = kind;
   rec->zOrder = nextZ_++;
   WindowHandle handle = rec->handle;
-  if (ownerRec) ownerRec->owned.insert(handle.value);
+  ownership_.Add(handle, owner);
   windows_.emplace(handle.value, std::move(rec));
   return handle;
 }
 
 void HeadlessPort::DestroyPeer(WindowHandle handle) {
-  HeadlessWindow* rec = Lookup(handle);
-  if (!rec || rec->destroying) return;
-  rec->destroying = true;
+  ownership_.Destroy(handle, [this](WindowHandle going) { DestroyOne(going); });
+}
 
-  // Owned windows go first, the newest first, as the platform tears down an owner. A copy: each
-  // one leaves the set as it goes, and a handler may create or destroy windows meanwhile.
-  const std::vector<std::uint64_t> owned(rec->owned.rbegin(), rec->owned.rend());
-  for (std::uint64_t value : owned) DestroyPeer(WindowHandle{value});
-
+void HeadlessPort::DestroyOne(WindowHandle handle) {
   Send(handle, kWmDestroy, 0, 0);
 
-  rec = Lookup(handle);
-  Window* window = rec->window;
-  if (HeadlessWindow* ownerRec = Lookup(rec->owner)) ownerRec->owned.erase(handle.value);
+  Window* window = Lookup(handle)->window;
+  ownership_.Remove(handle);
   windows_.erase(handle.value);
   std::erase_if(timers_, [&](const Timer& t) { return t.window == handle; });
   std::erase_if(queue_, [&](const Queued& q) { return q.target == handle; });
   if (capture_ == handle) capture_ = {};
-  if (leaveTracked_ == handle) leaveTracked_ = {};
+  leave_.Forget(handle);
+  modalFrames_.Abandon(handle);
   if (focus_ == handle) {
     focus_ = {};
     editFocused_ = false;
@@ -105,14 +101,7 @@ WindowHandle HeadlessPort::OwnerOf(WindowHandle handle) const {
 }
 
 std::vector<WindowHandle> HeadlessPort::OwnedWindows(WindowHandle owner) const {
-  std::vector<WindowHandle> owned;
-  const HeadlessWindow* rec = Lookup(owner);
-  if (!rec) return owned;
-  for (std::uint64_t value : rec->owned) {
-    const HeadlessWindow* other = Lookup(WindowHandle{value});
-    if (other && !other->destroying) owned.push_back(other->handle);
-  }
-  return owned;
+  return ownership_.Owned(owner);
 }
 
 void HeadlessPort::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
@@ -166,7 +155,7 @@ void HeadlessPort::BringToTop(WindowHandle handle) {
   if (!rec) return;
   rec->zOrder = nextZ_++;
   // Owned windows stay above their owner.
-  for (std::uint64_t value : rec->owned) BringToTop(WindowHandle{value});
+  for (WindowHandle owned : ownership_.AllOwned(handle)) BringToTop(owned);
 }
 
 bool HeadlessPort::EffectiveTopmost(const HeadlessWindow& rec) const {
@@ -305,29 +294,20 @@ void HeadlessPort::AdvanceTime(std::int64_t ms) {
 
 int HeadlessPort::RunModalLoop(WindowHandle handle) {
   if (!Lookup(handle)) return -1;
-  modalFrames_.push_back(ModalFrame{handle});
-  const std::size_t index = modalFrames_.size() - 1;
+  const std::size_t frame = modalFrames_.Open(handle);
   const int outerLoopDepth = loopDepth_;
   loopDepth_ = dispatchDepth_;
 
   DrainNow();
-  while (!modalFrames_[index].ended && Lookup(handle)) {
+  while (!modalFrames_.Ended(frame) && Lookup(handle)) {
     if (!modalDriver_ || !modalDriver_()) break;
     DrainNow();
   }
 
   loopDepth_ = outerLoopDepth;
-  ModalFrame frame = modalFrames_[index];
-  modalFrames_.resize(index);
-  return frame.ended ? frame.result : -1;
+  return modalFrames_.Close(frame);
 }
 
 void HeadlessPort::EndModalLoop(WindowHandle handle, int result) {
-  for (auto it = modalFrames_.rbegin(); it != modalFrames_.rend(); ++it) {
-    if (it->window == handle && !it->ended) {
-      it->ended = true;
-      it->result = result;
-      return;
-    }
-  }
+  modalFrames_.End(handle, result);
 }

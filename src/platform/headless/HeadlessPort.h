@@ -12,7 +12,10 @@
 
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/VirtualClock.h"
+#include "window/ModalFrames.h"
+#include "window/MouseLeaveTracker.h"
 #include "window/Port.h"
+#include "window/WindowOwnership.h"
 
 class HeadlessPort final : public Port {
  public:
@@ -179,11 +182,6 @@ class HeadlessPort final : public Port {
     std::int64_t nextDue;
     std::uint64_t serial;
   };
-  struct ModalFrame {
-    WindowHandle window;
-    bool ended = false;
-    int result = -1;
-  };
   class Lock;
 
   // Replaces the timer (window, id), keeping its place among timers due at the same moment.
@@ -198,7 +196,7 @@ class HeadlessPort final : public Port {
   std::vector<const HeadlessWindow*> ZOrderBottomUp() const;
   Point ScreenToClientOf(WindowHandle handle, Point screen) const;
   void SendSetCursor(WindowHandle target, MessageId mouseMessage);
-  void CheckLeave();
+  void DestroyOne(WindowHandle handle);
   void ChangeFocus(WindowHandle handle, bool edit);
   void NotifyEdit(WindowHandle host, std::uint16_t code);
   void InsertText(HeadlessWindow& rec, std::string_view text);
@@ -213,7 +211,8 @@ class HeadlessPort final : public Port {
   std::vector<DelayedTask> delayedTasks_;
   std::uint64_t nextTaskSerial_ = 1;
   std::uint64_t nextTimerSerial_ = 1;
-  std::vector<ModalFrame> modalFrames_;
+  WindowOwnership ownership_;
+  ModalFrames modalFrames_;
   std::function<bool()> modalDriver_;
   // Handler nesting, and the nesting at which the innermost message loop runs: the queue is
   // drained only from a loop, never from inside a handler.
@@ -223,7 +222,7 @@ class HeadlessPort final : public Port {
   Point cursor_{-1, -1};
   unsigned buttons_ = 0;
   WindowHandle capture_;
-  WindowHandle leaveTracked_;
+  MouseLeaveTracker leave_;
   CursorShape cursorShape_ = CursorShape::kArrow;
   WindowHandle foreground_;
   WindowHandle focus_;

@@ -2,7 +2,6 @@
 // What the headless port knows of one window: the record tests and the snapshot read.
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "skin/Bitmap.h"
@@ -29,16 +28,12 @@ struct HeadlessWindow {
   Rect rect;
   bool visible = false;
   bool topmost = false;
-  bool destroying = false;
   // The last picture presented; a layered window that was never presented shows nothing.
   Bitmap picture;
   int presentCount = 0;
   std::optional<TextLayout> text;
   int textPaints = 0;
   std::optional<HeadlessEdit> edit;
-  // The windows this one owns, by handle value, oldest first: tearing down or raising an owner
-  // visits its own windows without looking at every other window.
-  std::set<std::uint64_t> owned;
   // Higher is nearer the viewer, within the topmost band or below it.
   std::uint64_t zOrder = 0;
 };

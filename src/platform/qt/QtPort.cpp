@@ -77,7 +77,8 @@ QtPort::QtPort(const Codepage& codepage)
       textPainter_(codepage),
       icon_(DrawnIcon()),
       mailbox_(std::make_unique<Mailbox>(*this)),
-      screensSettle_(std::make_unique<QTimer>()) {
+      screensSettle_(std::make_unique<QTimer>()),
+      leave_(*this, [this](WindowHandle handle) { return UnderCursor(handle); }) {
   screensSettle_->setSingleShot(true);
   screensSettle_->setInterval(kScreensSettleMs);
   QObject::connect(screensSettle_.get(), &QTimer::timeout,
@@ -117,17 +118,13 @@ void QtPort::OnSessionEnding() {
 void QtPort::SendToTopLevel(MessageId msg, WParam w) {
   std::vector<WindowHandle> topLevel;
   for (const auto& [value, rec] : windows_) {
-    if (!rec.owner && !rec.destroying) topLevel.push_back(rec.handle);
+    if (!rec.owner && !ownership_.Going(rec.handle)) topLevel.push_back(rec.handle);
   }
   for (WindowHandle handle : topLevel) Send(handle, msg, w, 0);
 }
 
 std::vector<WindowHandle> QtPort::OwnedWindows(WindowHandle owner) const {
-  std::vector<WindowHandle> owned;
-  for (const auto& [value, rec] : windows_) {
-    if (rec.owner == owner && !rec.destroying) owned.push_back(rec.handle);
-  }
-  return owned;
+  return ownership_.Owned(owner);
 }
 
 QtPort::~QtPort() {
@@ -168,27 +165,22 @@ WindowHandle QtPort::CreatePeer(Window& window, WindowHandle owner, WindowKind k
   if (ownerRec && rec.peer->windowHandle() && ownerRec->peer->windowHandle()) {
     rec.peer->windowHandle()->setTransientParent(ownerRec->peer->windowHandle());
   }
+  ownership_.Add(rec.handle, owner);
   windows_.emplace(rec.handle.value, rec);
   return rec.handle;
 }
 
 void QtPort::DestroyPeer(WindowHandle handle) {
-  Record* rec = Lookup(handle);
-  if (!rec || rec->destroying) return;
-  rec->destroying = true;
+  ownership_.Destroy(handle, [this](WindowHandle going) { DestroyOne(going); });
+}
 
-  // Owned windows go first, the newest first, as the platform tears down an owner.
-  std::vector<WindowHandle> owned;
-  for (const auto& [value, other] : windows_) {
-    if (other.owner == handle) owned.push_back(other.handle);
-  }
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) DestroyPeer(*it);
-
+void QtPort::DestroyOne(WindowHandle handle) {
   Send(handle, kWmDestroy, 0, 0);
 
-  rec = Lookup(handle);
+  Record* rec = Lookup(handle);
   Window* window = rec->window;
   QtPeer* peer = rec->peer;
+  ownership_.Remove(handle);
   windows_.erase(handle.value);
   for (auto it = trays_.begin(); it != trays_.end();) {
     if ((*it)->owner == handle) {
@@ -202,11 +194,9 @@ void QtPort::DestroyPeer(WindowHandle handle) {
     capture_ = {};
     peer->releaseMouse();
   }
-  if (leaveTracked_ == handle) leaveTracked_ = {};
+  leave_.Forget(handle);
   if (cursorWindow_ == handle) cursorWindow_ = {};
-  for (auto& frame : modalFrames_) {
-    if (frame->window == handle && !frame->ended && frame->loop) frame->loop->exit(-1);
-  }
+  modalFrames_.Abandon(handle);
   // The widget may be the one whose event handler is running: it goes once control is back in
   // the event loop. Timers die with it; posted messages find no window and are dropped.
   peer->Detach();
@@ -256,11 +246,7 @@ void QtPort::RaiseWithOwned(WindowHandle handle) {
   Record* rec = Lookup(handle);
   if (!rec) return;
   if (rec->peer->isVisible()) rec->peer->raise();
-  std::vector<WindowHandle> owned;
-  for (const auto& [value, other] : windows_) {
-    if (other.owner == handle) owned.push_back(other.handle);
-  }
-  for (WindowHandle h : owned) RaiseWithOwned(h);
+  for (WindowHandle owned : ownership_.AllOwned(handle)) RaiseWithOwned(owned);
 }
 
 bool QtPort::IsVisible(WindowHandle handle) const {
@@ -330,28 +316,13 @@ void QtPort::OnPeerClose(WindowHandle handle) { Post(handle, kWmClose, 0, 0); }
 
 int QtPort::RunModalLoop(WindowHandle handle) {
   if (!Lookup(handle)) return -1;
-  modalFrames_.push_back(std::make_unique<ModalFrame>());
-  ModalFrame* frame = modalFrames_.back().get();
-  frame->window = handle;
   QEventLoop loop;
-  frame->loop = &loop;
+  // An outer loop ends as soon as the inner ones have returned to it.
+  const std::size_t frame = modalFrames_.Open(handle, [&loop](int result) { loop.exit(result); });
   loop.exec();
-  const int result = frame->ended ? frame->result : -1;
-  std::erase_if(modalFrames_, [&](const auto& f) { return f.get() == frame; });
-  return result;
+  return modalFrames_.Close(frame);
 }
 
-void QtPort::EndModalLoop(WindowHandle handle, int result) {
-  for (auto it = modalFrames_.rbegin(); it != modalFrames_.rend(); ++it) {
-    ModalFrame& frame = **it;
-    if (frame.window == handle && !frame.ended) {
-      frame.ended = true;
-      frame.result = result;
-      // An outer loop ends as soon as the inner ones have returned to it.
-      frame.loop->exit(result);
-      return;
-    }
-  }
-}
+void QtPort::EndModalLoop(WindowHandle handle, int result) { modalFrames_.End(handle, result); }
 
 void QtPort::Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -15,7 +15,10 @@
 #include "platform/qt/EditTextCodec.h"
 #include "platform/qt/TextLayoutPainter.h"
 #include "services/Codepage.h"
+#include "window/ModalFrames.h"
+#include "window/MouseLeaveTracker.h"
 #include "window/Port.h"
+#include "window/WindowOwnership.h"
 
 class QEventLoop;
 class QScreen;
@@ -111,13 +114,6 @@ class QtPort final : public Port {
     WindowKind kind = WindowKind::kLayeredPopup;
     QtPeer* peer = nullptr;
     bool topmost = false;
-    bool destroying = false;
-  };
-  struct ModalFrame {
-    WindowHandle window;
-    QEventLoop* loop = nullptr;
-    bool ended = false;
-    int result = -1;
   };
   struct Tray {
     WindowHandle owner;
@@ -132,7 +128,7 @@ class QtPort final : public Port {
   MessageResult Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l, bool input);
   bool UnderCursor(WindowHandle handle) const;
   void RaiseWithOwned(WindowHandle handle);
-  void CheckLeave();
+  void DestroyOne(WindowHandle handle);
   void ApplyCursor();
   void RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it);
   void WatchScreen(QScreen* screen);
@@ -149,11 +145,12 @@ class QtPort final : public Port {
   std::unique_ptr<QTimer> screensSettle_;
   std::map<std::uint64_t, Record> windows_;
   std::uint64_t nextHandle_ = 1;
-  std::vector<std::unique_ptr<ModalFrame>> modalFrames_;
+  WindowOwnership ownership_;
+  ModalFrames modalFrames_;
   std::vector<std::unique_ptr<Tray>> trays_;
 
   WindowHandle capture_;
-  WindowHandle leaveTracked_;
+  MouseLeaveTracker leave_;
   // The window whose cursor SetCursor changes: the one the mouse is over.
   WindowHandle cursorWindow_;
   CursorShape cursorShape_ = CursorShape::kArrow;

@@ -48,25 +48,10 @@ bool QtPort::UnderCursor(WindowHandle handle) const {
          rec->peer->TakesMouseAt(rec->peer->mapFromGlobal(QCursor::pos()));
 }
 
-void QtPort::CheckLeave() {
-  if (!leaveTracked_ || capture_ == leaveTracked_) return;
-  if (UnderCursor(leaveTracked_)) return;
-  WindowHandle left = leaveTracked_;
-  leaveTracked_ = {};
-  Post(left, kWmMouseLeave, 0, 0);
-}
-
-void QtPort::OnPeerLeave(WindowHandle handle) {
-  if (leaveTracked_ != handle || capture_ == handle) return;
-  leaveTracked_ = {};
-  Post(handle, kWmMouseLeave, 0, 0);
-}
+void QtPort::OnPeerLeave(WindowHandle handle) { leave_.Left(handle); }
 
 void QtPort::TrackMouseLeave(WindowHandle handle) {
-  if (!Lookup(handle)) return;
-  leaveTracked_ = handle;
-  // Asking while the mouse is already outside reports the leave at once.
-  CheckLeave();
+  if (Lookup(handle)) leave_.Track(handle);
 }
 
 void QtPort::SetCapture(WindowHandle handle) {
@@ -82,7 +67,7 @@ void QtPort::SetCapture(WindowHandle handle) {
 void QtPort::ReleaseCapture() {
   if (Record* rec = Lookup(capture_)) rec->peer->releaseMouse();
   capture_ = {};
-  CheckLeave();
+  leave_.Check();
 }
 
 void QtPort::SetCursor(CursorShape shape) {

@@ -285,10 +285,12 @@ bool Win32Port::PreTranslate(const void* raw) {
 
 int Win32Port::RunModalLoop(WindowHandle handle) {
   if (!Lookup(handle)) return -1;
-  modalFrames_.push_back(ModalFrame{handle});
-  const std::size_t index = modalFrames_.size() - 1;
+  // Waking GetMessage lets the loop see its end at once.
+  const std::size_t frame = modalFrames_.Open(handle, [this, handle](int) {
+    if (Peer* peer = Lookup(handle)) PostMessageW(peer->hwnd, WM_NULL, 0, 0);
+  });
   MSG msg;
-  while (!modalFrames_[index].ended && Lookup(handle)) {
+  while (!modalFrames_.Ended(frame) && Lookup(handle)) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       // WM_QUIT belongs to the outermost loop: hand it on and leave.
@@ -300,22 +302,10 @@ int Win32Port::RunModalLoop(WindowHandle handle) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  const ModalFrame frame = modalFrames_[index];
-  modalFrames_.resize(index);
-  return frame.ended ? frame.result : -1;
+  return modalFrames_.Close(frame);
 }
 
-void Win32Port::EndModalLoop(WindowHandle handle, int result) {
-  for (auto it = modalFrames_.rbegin(); it != modalFrames_.rend(); ++it) {
-    if (it->window == handle && !it->ended) {
-      it->ended = true;
-      it->result = result;
-      // Wakes GetMessage, so the loop sees the end at once.
-      if (Peer* peer = Lookup(handle)) PostMessageW(peer->hwnd, WM_NULL, 0, 0);
-      return;
-    }
-  }
-}
+void Win32Port::EndModalLoop(WindowHandle handle, int result) { modalFrames_.End(handle, result); }
 
 void Win32Port::PumpMessages() {
   MSG msg;

@@ -12,6 +12,7 @@
 #include "platform/win32/DpiMap.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32TaskQueue.h"
+#include "window/ModalFrames.h"
 #include "window/Port.h"
 
 class Win32Port final : public Port {
@@ -86,11 +87,6 @@ class Win32Port final : public Port {
     MessageId callbackMessage = 0;
     std::string tip;
   };
-  struct ModalFrame {
-    WindowHandle window;
-    bool ended = false;
-    int result = -1;
-  };
   class Lock;
 
   // The window procedure of the port's windows routes through Dispatch.
@@ -122,7 +118,7 @@ class Win32Port final : public Port {
   Win32Clock clock_;
   std::map<std::uint64_t, std::unique_ptr<Peer>> peers_;
   std::uint64_t nextHandle_ = 1;
-  std::vector<ModalFrame> modalFrames_;
+  ModalFrames modalFrames_;
   std::vector<TrayIcon> trayIcons_;
   // Puts the tracked menu's check marks on its native menu, after the owner has updated them.
   void RefreshChecks();
