@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MenuIds.h"
+#include "app/SizePresets.h"
 #include "services/Clock.h"
 #include "services/LoginStart.h"
 #include "skin/SkinServices.h"
@@ -10,19 +11,6 @@
 #include "window/Messages.h"
 
 namespace {
-
-struct SizePreset {
-  const char* name;
-  int command;
-  int width;
-  int height;
-};
-
-constexpr SizePreset kPresets[] = {
-    {"min", kIdSizeMin, 150, 105},
-    {"mid", kIdSizeMid, CRssMobbitDlg::kStartWidth, CRssMobbitDlg::kStartHeight},
-    {"big", kIdSizeBig, 609, 421},
-};
 
 // Where the cursor holds the mascot while it is dragged, in percent of the window from its top
 // left: about where the hand takes the Mobbit, so it hangs from the cursor naturally.
@@ -325,64 +313,6 @@ void CRssMobbitDlg::OnMouseMove(unsigned flags, Point client) {
   Default();
 }
 
-void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
-  WakeForInput();
-  switch (id) {
-    case kIdHide:
-      ShowWindow(false);
-      behaviour_->OnHide();
-      break;
-    case kIdSizeBig:
-    case kIdSizeMid:
-    case kIdSizeMin:
-      for (const auto& preset : kPresets) {
-        if (preset.command == id) {
-          Resize(preset.width, preset.height);
-          sizeName_ = preset.name;
-        }
-      }
-      break;
-    case kIdTopmost:
-      SetTopmost(!IsTopmost());
-      break;
-    case kIdHistory:
-      behaviour_->OnHistoryCommand();
-      break;
-    case kIdTrayShow:
-      ShowMascot();
-      break;
-    case kIdLoginStart:
-    case kIdTrayLoginStart:
-      ToggleLoginStart();
-      break;
-    case kIdTrayQuit:
-    case kIdQuit:
-      PostMessage(kWmClose);
-      break;
-    default:
-      LayeredDialog::OnCommand(id, code);
-  }
-  KeepSettings();
-}
-
-void CRssMobbitDlg::OnInitMenuPopup(Menu& popup, int) {
-  for (const auto& preset : kPresets) popup.Check(preset.command, sizeName_ == preset.name);
-  popup.Check(kIdTopmost, IsTopmost());
-  if (services_.loginStart != nullptr) {
-    const bool enabled = services_.loginStart->IsEnabled();
-    popup.Check(kIdLoginStart, enabled);
-    popup.Check(kIdTrayLoginStart, enabled);
-  }
-}
-
-void CRssMobbitDlg::ToggleLoginStart() {
-  if (services_.loginStart == nullptr) return;
-  const bool wanted = !services_.loginStart->IsEnabled();
-  if (!services_.loginStart->SetEnabled(wanted)) {
-    GetPort().WarningBox(Handle(), literals::kLoginStartFailed);
-  }
-}
-
 void CRssMobbitDlg::OnDestroy() {
   LayeredDialog::OnDestroy();
   // A read still running is dropped whole (the transport lets go within its deadline, at once
@@ -457,33 +387,4 @@ LResult CRssMobbitDlg::OnUserMessage(MessageId msg, WParam w, LParam l) {
     default:
       return LayeredDialog::OnUserMessage(msg, w, l);
   }
-}
-
-Menu CRssMobbitDlg::MascotMenu(bool withLoginStart) {
-  using literals::kMenuSizeLarge, literals::kMenuSizeMedium, literals::kMenuSizeSmall;
-  Menu menu({
-      MenuItem::Command(kIdHide, std::string(literals::kMenuHide)),
-      MenuItem::Submenu(std::string(literals::kMenuSize),
-                        {MenuItem::Command(kIdSizeBig, std::string(kMenuSizeLarge)),
-                         MenuItem::Command(kIdSizeMid, std::string(kMenuSizeMedium)),
-                         MenuItem::Command(kIdSizeMin, std::string(kMenuSizeSmall))}),
-      MenuItem::Command(kIdTopmost, std::string(literals::kMenuTopmost)),
-      MenuItem::Command(kIdHistory, std::string(literals::kMenuHistory)),
-  });
-  if (withLoginStart) {
-    menu.Items().push_back(
-        MenuItem::Command(kIdLoginStart, std::string(literals::kMenuLoginStart)));
-  }
-  menu.Items().push_back(MenuItem::Command(kIdQuit, std::string(literals::kMenuQuit)));
-  return menu;
-}
-
-Menu CRssMobbitDlg::TrayMenu(bool withLoginStart) {
-  Menu menu({MenuItem::Command(kIdTrayShow, std::string(literals::kMenuShow))});
-  if (withLoginStart) {
-    menu.Items().push_back(
-        MenuItem::Command(kIdTrayLoginStart, std::string(literals::kMenuLoginStart)));
-  }
-  menu.Items().push_back(MenuItem::Command(kIdTrayQuit, std::string(literals::kMenuQuit)));
-  return menu;
 }
