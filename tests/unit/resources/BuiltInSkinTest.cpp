@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 #include "StoredImages.h"
@@ -200,6 +201,33 @@ TEST_F(BuiltInSkinTest, FramesAreDecodedAtTheTableSizeAsTheyAreShown) {
   skin.Draw(target, Rect{0, 0, 1, 1});
   EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->Width(), 485);
   EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->Height(), 305);
+}
+
+// Plays the current animation through once, drawing each frame as the window would, and gives
+// the images it showed.
+std::set<const AnimationColunm*> PlayThrough(Skin& skin, FakeClock& clock) {
+  std::set<const AnimationColunm*> shown;
+  const Animation* a = skin.CurrentAnimation();
+  Bitmap target(1, 1);
+  for (std::size_t slot = 0; slot < a->FileNames().size(); ++slot) {
+    skin.Draw(target, Rect{0, 0, 1, 1});
+    shown.insert(a->Frames()[static_cast<std::size_t>(a->FrameIndex())].get());
+    clock.Advance(
+        static_cast<std::int32_t>(std::max<std::int64_t>(skin.MillisecondsToFrameDue(), 0)));
+  }
+  return shown;
+}
+
+TEST_F(BuiltInSkinTest, StandingComesBackAfterAnActWithoutDecodingAgain) {
+  Skin skin(services);
+  const auto standing = PlayThrough(skin, clock);
+  for (int act = 0; act < skin.CountAnimations(RANDAM, ""); ++act) {
+    skin.SetAnimation(RANDAM, "", act);
+    PlayThrough(skin, clock);
+    skin.SetAnimation(WAIT, "", 0);
+    // The same images, not decoded again: every distinct frame of the blink fits the cache.
+    EXPECT_EQ(PlayThrough(skin, clock), standing) << "after act " << act;
+  }
 }
 
 }  // namespace
