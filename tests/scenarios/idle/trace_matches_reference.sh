@@ -1,39 +1,18 @@
 #!/usr/bin/env bash
 # Hours of headless runs are event for event the traces recorded while the main window still
-# woke at every tick: the same draws, animations, balloons and reads at the same virtual times.
-# The ports of the demo server and its temporary folder are left out, and so are the run's
-# statistics, which count the wake-ups.
+# woke at every tick: the same draws, animations, balloons and reads at the same virtual times;
+# and standing still, the window sleeps through most ticks.
 # Usage: trace_matches_reference.sh PROGRAM HERE [--record]
 set -euo pipefail
 program=$1 here=$2 record=${3:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-extra=()
-# Reads away from the user-interface thread take no time in a reference run.
-if "$program" --help 2>/dev/null | grep -q -- '--net-latency'; then extra=(--net-latency 0); fi
-normalise() {
-  sed -E -e 's#http://127\.0\.0\.1:[0-9]+/#http://127.0.0.1:PORT/#g' \
-    -e 's#"path":"[^"]*/RssMobbit.init"#"path":"RssMobbit.init"#' |
-    grep -v '"event":"statistics"' || true
-}
+source "$here/../trace_reference.sh"
 run() {
   local name=$1
-  shift
-  "$program" --headless "${extra[@]}" --trace "$dir/$name.raw" "$@" 2> "$dir/$name.err" || {
-    cat "$dir/$name.err" >&2
-    echo "run $name failed" >&2
-    exit 1
-  }
-  normalise < "$dir/$name.raw" > "$dir/$name"
-  if [ "$record" = --record ]; then
-    cp "$dir/$name" "$here/reference/$name.trace"
-    return
-  fi
-  if ! diff -u "$here/reference/$name.trace" "$dir/$name"; then
-    echo "trace $name differs from the reference" >&2
-    exit 1
-  fi
-  # An hour is about 109,000 ticks of 33 ms; standing still, the window sleeps through most.
+  run_against_reference "$@"
+  [ "$record" = --record ] && return
+  # An hour is about 109,000 ticks of 33 ms.
   local ticks wakeups
   ticks=$(sed -n 's/.*"event":"statistics","ticks":\([0-9]*\).*/\1/p' "$dir/$name.raw")
   wakeups=$(sed -n 's/.*"event":"statistics",.*"wakeups":\([0-9]*\).*/\1/p' "$dir/$name.raw")
