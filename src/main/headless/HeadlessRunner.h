@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/CRssMobbitDlg.h"
+#include "app/MascotOptions.h"
 #include "main/headless/HeadlessScript.h"
 
+struct AppServices;
 class BalloonFactory;
 class HttpClient;
 class ResourceRegistry;
