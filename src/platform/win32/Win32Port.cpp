@@ -121,6 +121,8 @@ WindowHandle Win32Port::CreatePeer(Window& window, WindowHandle owner, WindowKin
       style |= WS_CLIPCHILDREN;
       break;
   }
+  // The displays may have changed while no window of ours was there to hear of it.
+  if (peers_.empty()) ForgetDpi();
   auto peer = std::make_unique<Peer>();
   peer->port = this;
   peer->handle = WindowHandle{nextHandle_++};
@@ -313,6 +315,9 @@ std::intptr_t Win32Port::Dispatch(Peer& peer, unsigned msg, std::uintptr_t w, st
     if (ready) window->HandleMessage(kWmNcDestroy, 0, 0);
     return DefWindowProcW(hwnd, msg, w, l);
   }
+  // Every top-level window hears of a change of the displays or the scale: the monitors are
+  // listed again at the next conversion.
+  if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED || msg == WM_SETTINGCHANGE) ForgetDpi();
   if (!peer.ready) return DefWindowProcW(hwnd, msg, w, l);
 
   if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
