@@ -139,6 +139,44 @@ TEST_F(Win32PortTest, PresentSetsPictureSizeAndPlaceInOneStep) {
   w->DestroyWindow();
 }
 
+// The screen as the user sees it (no compositor under the runner: Wine draws a layered window's
+// opaque pixels into its X window and cuts the clear ones away).
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+TEST_F(Win32PortTest, EachPresentShowsItsOwnPixelsAsThePictureGrowsAndShrinks) {
+  auto* w = new LoggingLayered(port, log, "w");
+  ASSERT_TRUE(w->Create(WindowKind::kLayeredToolWindow, WindowHandle{}, true));
+  constexpr COLORREF kBlue = RGB(0, 0, 255);
+  // A surface kept from the last size would show the old rows' width (pixels sheared) or refuse
+  // the larger update (the window keeping its old size).
+  const struct {
+    Rect place;
+    bool leftHalfOnly;
+  } steps[] = {{Rect{100, 100, 160, 140}, false},
+               {Rect{100, 100, 400, 310}, true},
+               {Rect{100, 100, 220, 180}, true},
+               {Rect{100, 100, 220, 180}, false}};
+  for (const auto& step : steps) {
+    const Rect& r = step.place;
+    PresentSolid(*w, r, 0xFF0000FF, step.leftHalfOnly);
+    Pump();
+    SCOPED_TRACE(::testing::Message()
+                 << r.Width() << "x" << r.Height() << (step.leftHalfOnly ? " left half" : ""));
+    EXPECT_EQ(w->GetWindowRect(), r);
+    const int bottom = r.bottom - 2;
+    EXPECT_EQ(ScreenPixel(r.left + 1, r.top + 1), kBlue);
+    EXPECT_EQ(ScreenPixel(r.left + r.Width() / 4, bottom), kBlue);
+    EXPECT_EQ(ScreenPixel(r.left + r.Width() * 3 / 4, bottom) == kBlue, !step.leftHalfOnly);
+    EXPECT_NE(ScreenPixel(r.right + 2, bottom), kBlue) << "nothing left of a larger picture";
+  }
+  w->DestroyWindow();
+}
+
 TEST_F(Win32PortTest, EnterAndEscapeCloseAPlainDialogButNeverALayeredOne) {
   LoggingWindow plain(port, log, "plain");
   auto* layered = new LoggingLayered(port, log, "layered");

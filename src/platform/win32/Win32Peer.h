@@ -1,11 +1,13 @@
 #pragma once
 // What the Windows port keeps of one window: the program's Window, its HWND, and what the
-// port itself paints or owns in it (the text layout, the edit control and its font).
+// port itself paints or owns in it (the picture's surface, the text layout, the edit control and
+// its font).
 #include <windows.h>
 
 #include <optional>
 
 #include "platform/win32/Win32Port.h"
+#include "platform/win32/Win32PresentSurface.h"
 #include "window/TextLayout.h"
 
 struct Win32Port::Peer {
@@ -16,6 +18,8 @@ struct Win32Port::Peer {
   HWND hwnd = nullptr;
   // Messages reach the Window only once CreatePeer has returned its handle.
   bool ready = false;
+  // The layered window's pictures are shown from here; freed with the peer.
+  Win32PresentSurface surface;
   // The place the program last gave the window, in logical pixels.
   std::optional<Rect> logical;
   std::optional<TextLayout> text;

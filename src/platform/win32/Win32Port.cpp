@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/win32/Win32Peer.h"
 #include "window/Messages.h"
 #include "window/Window.h"
@@ -123,6 +121,8 @@ WindowHandle Win32Port::CreatePeer(Window& window, WindowHandle owner, WindowKin
       style |= WS_CLIPCHILDREN;
       break;
   }
+  // The displays may have changed while no window of ours was there to hear of it.
+  if (peers_.empty()) ForgetDpi();
   auto peer = std::make_unique<Peer>();
   peer->port = this;
   peer->handle = WindowHandle{nextHandle_++};
@@ -181,31 +181,9 @@ void Win32Port::Present(WindowHandle handle, const Bitmap& picture, int x, int y
     SetWindowPos(peer->hwnd, nullptr, place.x, place.y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.Width();
-  info.bmiHeader.biHeight = -picture.Height();  // top-down, as the Bitmap's rows are
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib != nullptr && bits != nullptr && memory != nullptr) {
-    std::memcpy(bits, picture.Pixels().data(), picture.Pixels().size());
-    HGDIOBJ previous = SelectObject(memory, dib);
-    POINT destination{place.x, place.y};
-    SIZE size{picture.Width(), picture.Height()};
-    POINT source{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(peer->hwnd, screen, &destination, &size, memory, &source, 0, &blend,
-                        ULW_ALPHA);
-    SelectObject(memory, previous);
-  }
-  if (dib != nullptr) DeleteObject(dib);
-  if (memory != nullptr) DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  // A refused update (no memory for the surface) leaves the last picture up; the next frame
+  // tries again, which is all a caller could do.
+  peer->surface.Show(peer->hwnd, picture, POINT{place.x, place.y});
 }
 
 Rect Win32Port::WindowRect(WindowHandle handle) const {
@@ -337,6 +315,9 @@ std::intptr_t Win32Port::Dispatch(Peer& peer, unsigned msg, std::uintptr_t w, st
     if (ready) window->HandleMessage(kWmNcDestroy, 0, 0);
     return DefWindowProcW(hwnd, msg, w, l);
   }
+  // Every top-level window hears of a change of the displays or the scale: the monitors are
+  // listed again at the next conversion.
+  if (msg == WM_DISPLAYCHANGE || msg == WM_DPICHANGED || msg == WM_SETTINGCHANGE) ForgetDpi();
   if (!peer.ready) return DefWindowProcW(hwnd, msg, w, l);
 
   if (msg == taskbarCreated_ && taskbarCreated_ != 0) {

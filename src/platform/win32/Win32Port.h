@@ -97,8 +97,11 @@ class Win32Port final : public Port {
   void Paint(Peer& peer);
   bool NotifyTray(const TrayIcon& icon, bool add) const;
 
-  // The monitors as they are now, for the conversion between logical and device pixels.
-  DpiMap Dpi() const;
+  // The monitors, for the conversion between logical and device pixels. Listing them asks the
+  // system (under Wine, its server) several times, and every present and every mouse message
+  // converts: the map is kept until the displays or a scale change (ForgetDpi).
+  const DpiMap& Dpi() const;
+  void ForgetDpi() { dpi_.reset(); }
   // The scale of the monitor the window's top-left corner is on.
   double ScaleOf(const Peer& peer) const;
   // A mouse message's client point (device pixels) in the program's logical pixels.
@@ -120,6 +123,7 @@ class Win32Port final : public Port {
   std::uint64_t nextHandle_ = 1;
   ModalFrames modalFrames_;
   std::vector<TrayIcon> trayIcons_;
+  mutable std::optional<DpiMap> dpi_;
   // Puts the tracked menu's check marks on its native menu, after the owner has updated them.
   void RefreshChecks();
 

@@ -60,7 +60,8 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 }  // namespace
 
-DpiMap Win32Port::Dpi() const {
+const DpiMap& Win32Port::Dpi() const {
+  if (dpi_) return *dpi_;
   std::vector<DpiMap::Monitor> monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.empty()) {
@@ -71,7 +72,8 @@ DpiMap Win32Port::Dpi() const {
                                             y + GetSystemMetrics(SM_CYVIRTUALSCREEN)},
                                        SystemScale()});
   }
-  return DpiMap(std::move(monitors));
+  dpi_.emplace(std::move(monitors));
+  return *dpi_;
 }
 
 double Win32Port::ScaleOf(const Peer& peer) const {

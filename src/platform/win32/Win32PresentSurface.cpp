@@ -1,0 +1,66 @@
+#include "platform/win32/Win32PresentSurface.h"
+
+#include <cstring>
+
+Win32PresentSurface::~Win32PresentSurface() {
+  Free();
+  if (memory_ != nullptr) DeleteDC(memory_);
+}
+
+bool Win32PresentSurface::Show(HWND hwnd, const Bitmap& picture, POINT place) {
+  if (picture.Empty() || !Fit(picture.Width(), picture.Height())) return false;
+  // GDI may still hold batched work on the section; its bits are ours only after a flush.
+  GdiFlush();
+  std::memcpy(bits_, picture.Pixels().data(), picture.Pixels().size());
+  SIZE size{width_, height_};
+  POINT source{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  // No destination DC: a null one stands for the screen's, which needs no GetDC per frame.
+  return UpdateLayeredWindow(hwnd, nullptr, &place, &size, memory_, &source, 0, &blend,
+                             ULW_ALPHA) != FALSE;
+}
+
+bool Win32PresentSurface::Fit(int width, int height) {
+  if (dib_ != nullptr && width == width_ && height == height_) return true;
+  Free();
+  if (memory_ == nullptr) {
+    memory_ = CreateCompatibleDC(nullptr);
+    if (memory_ == nullptr) return false;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as the Bitmap's rows are
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib == nullptr || bits == nullptr) {
+    if (dib != nullptr) DeleteObject(dib);
+    return false;
+  }
+  previous_ = SelectObject(memory_, dib);
+  if (previous_ == nullptr || previous_ == HGDI_ERROR) {
+    previous_ = nullptr;
+    DeleteObject(dib);
+    return false;
+  }
+  dib_ = dib;
+  bits_ = bits;
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void Win32PresentSurface::Free() {
+  if (dib_ == nullptr) return;
+  // A bitmap selected into a DC cannot be deleted: the DC's own goes back in first.
+  SelectObject(memory_, previous_);
+  DeleteObject(dib_);
+  dib_ = nullptr;
+  previous_ = nullptr;
+  bits_ = nullptr;
+  width_ = 0;
+  height_ = 0;
+}
