@@ -28,16 +28,21 @@ WicPngDecoder::WicPngDecoder() {
   if (com_.Ok()) {
     CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                      reinterpret_cast<void**>(&factory_));
+    CoGetClassObject(CLSID_WICPngDecoder, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                     reinterpret_cast<void**>(&pngDecoderClass_));
   }
 }
 
 WicPngDecoder::~WicPngDecoder() {
+  if (pngDecoderClass_ != nullptr) pngDecoderClass_->Release();
   if (factory_ != nullptr) factory_->Release();
 }
 
 bool WicPngDecoder::Decode(std::span<const std::uint8_t> png, DecodedImage& out) const {
   out = DecodedImage{};
-  if (factory_ == nullptr || !IsPng(png) || png.size() > UINT_MAX) return false;
+  if (factory_ == nullptr || pngDecoderClass_ == nullptr || !IsPng(png) || png.size() > UINT_MAX) {
+    return false;
+  }
 
   ComPtr<IWICStream> stream;
   if (FAILED(factory_->CreateStream(stream.Put())) ||
@@ -45,9 +50,13 @@ bool WicPngDecoder::Decode(std::span<const std::uint8_t> png, DecodedImage& out)
                                           static_cast<DWORD>(png.size())))) {
     return false;
   }
+  // The PNG decoder from its class, not found from the stream: finding it makes WIC walk every
+  // registered decoder in the registry, which at each frame of an act was a third of what the
+  // idle program asked of the Wine server. The signature is checked above.
   ComPtr<IWICBitmapDecoder> decoder;
-  if (FAILED(factory_->CreateDecoderFromStream(stream.Get(), nullptr,
-                                               WICDecodeMetadataCacheOnDemand, decoder.Put()))) {
+  if (FAILED(pngDecoderClass_->CreateInstance(nullptr, IID_IWICBitmapDecoder,
+                                              reinterpret_cast<void**>(decoder.Put()))) ||
+      FAILED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand))) {
     return false;
   }
   ComPtr<IWICBitmapFrameDecode> frame;
@@ -58,9 +67,14 @@ bool WicPngDecoder::Decode(std::span<const std::uint8_t> png, DecodedImage& out)
       height > kMaxSide) {
     return false;
   }
-  // Straight (not premultiplied) BGRA: the skin premultiplies with its own rounding.
-  ComPtr<IWICBitmapSource> converted;
-  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(), converted.Put()))) {
+  // Straight (not premultiplied) BGRA: the skin premultiplies with its own rounding. The
+  // factory's own converter: WICConvertBitmapSource would search the registered converters in
+  // the registry at every frame, as finding the decoder did.
+  ComPtr<IWICFormatConverter> converted;
+  if (FAILED(factory_->CreateFormatConverter(converted.Put())) ||
+      FAILED(converted->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA,
+                                   WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom))) {
     return false;
   }
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);

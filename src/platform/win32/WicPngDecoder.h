@@ -1,9 +1,10 @@
 #pragma once
 // The PNG service over the Windows Imaging Component: any PNG to straight-alpha BGRA, palette
-// and tRNS expanded by WIC's own format converter.
+// and tRNS expanded by the factory's format converter.
 #include "platform/win32/ComApartment.h"
 #include "services/PngDecoder.h"
 
+struct IClassFactory;
 struct IWICImagingFactory;
 
 class WicPngDecoder final : public PngDecoder {
@@ -19,4 +20,6 @@ class WicPngDecoder final : public PngDecoder {
   ComApartment com_;
   // Made once: creating the factory costs more than decoding a small frame.
   IWICImagingFactory* factory_ = nullptr;
+  // The PNG decoder's class, found once: finding it by name at every frame is a registry search.
+  IClassFactory* pngDecoderClass_ = nullptr;
 };
