@@ -10,10 +10,21 @@ if(NOT MAKENSIS)
 endif()
 set(setup ${CMAKE_BINARY_DIR}/RssMobbit-setup.exe)
 set(script ${PROJECT_SOURCE_DIR}/packaging/nsis/RssMobbit.nsi)
+# The licence page and the installed notices are read on Windows: Windows line ends, .txt names.
+set(notices)
+foreach(name LICENSE THIRD-PARTY)
+  set(source ${PROJECT_SOURCE_DIR}/${name})
+  file(READ ${source} text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/installer/${name}.txt "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  list(APPEND notices ${CMAKE_BINARY_DIR}/installer/${name}.txt)
+endforeach()
 add_custom_command(OUTPUT ${setup}
   COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:rssmobbit_exe>
-          -DICON=${PROJECT_SOURCE_DIR}/resources/RssMobbit.ico -DOUTFILE=${setup} ${script}
-  DEPENDS rssmobbit_exe ${script} ${PROJECT_SOURCE_DIR}/resources/RssMobbit.ico
+          -DICON=${PROJECT_SOURCE_DIR}/resources/RssMobbit.ico -DOUTFILE=${setup} -DLICENSE=${CMAKE_BINARY_DIR}/installer/LICENSE.txt
+          -DTHIRDPARTY=${CMAKE_BINARY_DIR}/installer/THIRD-PARTY.txt ${script}
+  DEPENDS rssmobbit_exe ${script} ${PROJECT_SOURCE_DIR}/resources/RssMobbit.ico ${notices}
   COMMENT "Making the installer ${setup}"
   VERBATIM)
 add_custom_target(installer ALL DEPENDS ${setup})

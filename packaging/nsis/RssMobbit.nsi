@@ -1,5 +1,6 @@
 ; The Windows installer of RssMobbit, built on Linux with makensis (cmake/Installer.cmake):
-;   makensis -DVERSION=x.y.z -DEXE=path\RssMobbit.exe -DICON=path\RssMobbit.ico -DOUTFILE=... RssMobbit.nsi
+;   makensis -DVERSION=x.y.z -DEXE=path\RssMobbit.exe -DICON=path\RssMobbit.ico -DOUTFILE=...
+;            -DLICENSE=path\LICENSE.txt -DTHIRDPARTY=path\THIRD-PARTY.txt RssMobbit.nsi
 ; It puts RssMobbit.exe into Program Files and a Start-menu shortcut for the installing user whose
 ; working folder is %APPDATA%\RssMobbit: the program keeps its settings file in its working
 ; folder, and that one is the user's own and writable. The uninstaller removes the program, the
@@ -22,10 +23,14 @@ VIAddVersionKey "ProductName" "RssMobbit"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "RssMobbit installer"
-VIAddVersionKey "LegalCopyright" "The RssMobbit developers"
+VIAddVersionKey "LegalCopyright" "The RssMobbit developers, Apache License 2.0"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\RssMobbit"
 
+LicenseText "RssMobbit is released under the Apache License 2.0."
+LicenseData "${LICENSE}"
+
+Page license
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -34,6 +39,9 @@ UninstPage instfiles
 Section "RssMobbit"
   SetOutPath "$INSTDIR"
   File "${EXE}"
+  ; The licence and the notices of what the program contains, beside it.
+  File "${LICENSE}"
+  File "${THIRDPARTY}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   WriteRegStr HKLM "Software\RssMobbit" "InstallDir" "$INSTDIR"
 
@@ -57,6 +65,8 @@ SectionEnd
 
 Section "Uninstall"
   Delete "$INSTDIR\RssMobbit.exe"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   SetShellVarContext current
