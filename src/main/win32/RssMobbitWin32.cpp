@@ -5,8 +5,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "main/MascotOptionTable.h"
 #include "main/cli/CommandLine.h"
 #include "platform/win32/MsxmlDocument.h"
+#include "platform/win32/ParentConsole.h"
 #include "platform/win32/RunKeyLoginStart.h"
 #include "platform/win32/WicPngDecoder.h"
 #include "platform/win32/Win32Codepage.h"
@@ -39,16 +40,14 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
-// Nothing is printed by a windowed program on Windows; a console that started it (and Wine's
-// terminal) still shows the reason.
-void Report(const std::string& text) {
-  std::fprintf(stderr, "RssMobbit: %s\n", text.c_str());
-  std::fflush(stderr);
-}
+// Printed to the console that started the program, if any (ParentConsole).
+void Report(const std::string& text) { std::cerr << "RssMobbit: " << text << std::endl; }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Before anything prints: --help, --version, an option error or a failure at start.
+  ParentConsole console;
   CLI::App app("The Mobbit, a desktop mascot that brings the news.", "RssMobbit");
   AddVersionFlag(app);
   MascotOptions options;
