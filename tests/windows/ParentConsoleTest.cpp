@@ -54,17 +54,17 @@ TEST(ParentConsole, VersionAndOptionErrorsReachTheConsoleThatStartedTheProgram) 
   // The runner hands this process pipes, not a console; the console made here is the prompt's.
   FreeConsole();
   ASSERT_TRUE(AllocConsole());
-  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE screen =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(screen, INVALID_HANDLE_VALUE);
 
   EXPECT_EQ(RunWithoutHandles(L"--version"), 0u);
   EXPECT_EQ(RunWithoutHandles(L"--no-such-option"), 2u);
   const std::wstring text = ScreenText(screen);
   const std::string version = std::string("RssMobbit ") + kMobbitVersion;
-  EXPECT_NE(text.find(std::wstring(version.begin(), version.end())), std::wstring::npos) << "screen: "
-      << std::string(text.begin(), text.end());
+  EXPECT_NE(text.find(std::wstring(version.begin(), version.end())), std::wstring::npos)
+      << "screen: " << std::string(text.begin(), text.end());
   EXPECT_NE(text.find(L"--no-such-option"), std::wstring::npos);
 
   CloseHandle(screen);
