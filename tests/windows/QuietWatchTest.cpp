@@ -33,8 +33,8 @@ TEST(NotificationStateQuietWatch, AnEmptyDesktopLetsTheMascotSpeak) {
 TEST(NotificationStateQuietWatch, AFullScreenWindowInFrontMakesItQuiet) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
-  HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"full screen", WS_POPUP | WS_VISIBLE,
-                                0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"full screen", WS_POPUP | WS_VISIBLE, 0,
+                                0, width, height, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   SetForegroundWindow(window);
   Pump();

@@ -50,9 +50,14 @@ bool X11FullScreen::ActiveCovers(int x, int y, double scale) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
   const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
 
-  const xcb_atom_t activeAtom = Atom(connection, "_NET_ACTIVE_WINDOW");
-  const xcb_atom_t stateAtom = Atom(connection, "_NET_WM_STATE");
-  const xcb_atom_t fullScreenAtom = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
+  // Atoms live as long as the server; one not made yet is asked for again next time.
+  static xcb_atom_t activeAtom = XCB_ATOM_NONE;
+  static xcb_atom_t stateAtom = XCB_ATOM_NONE;
+  static xcb_atom_t fullScreenAtom = XCB_ATOM_NONE;
+  if (activeAtom == XCB_ATOM_NONE) activeAtom = Atom(connection, "_NET_ACTIVE_WINDOW");
+  if (stateAtom == XCB_ATOM_NONE) stateAtom = Atom(connection, "_NET_WM_STATE");
+  if (fullScreenAtom == XCB_ATOM_NONE)
+    fullScreenAtom = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
   if (activeAtom == XCB_ATOM_NONE || stateAtom == XCB_ATOM_NONE ||
       fullScreenAtom == XCB_ATOM_NONE) {
     return false;

@@ -79,7 +79,14 @@ TEST_P(QuietHoldTest, WaitsWhileQuietAndComesAtTheFirstTickAfter) {
   EXPECT_TRUE(GetParam().happened(*this));
 }
 
-INSTANTIATE_TEST_SUITE_P(Interruptions, QuietHoldTest, ::testing::ValuesIn(kHeld));
+INSTANTIATE_TEST_SUITE_P(Interruptions, QuietHoldTest, ::testing::ValuesIn(kHeld),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (c == ' ' || c == '-') c = '_';
+                           }
+                           return name;
+                         });
 
 using QuietTest = BehaviourTest;
 
