@@ -7,6 +7,22 @@ quiet_windows() {  # quiet_windows PID: how many windows the program shows
   xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l
 }
 quiet_has_balloon() { [ "$(quiet_windows "$1")" -gt 1 ]; }
+quiet_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
+quiet_xterm() {  # quiet_xterm: the full-screen xterm's window, once it shows
+  local id
+  for _ in $(seq 50); do
+    id=$(xdotool search --onlyvisible --class XTerm 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+# quiet_stacked_below LOWER UPPER: LOWER comes before UPPER in the window manager's stacking list
+quiet_stacked_below() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr ',' '\n' | sed -n 's/.*\(0x[0-9a-f]*\).*/\1/p' |
+    awk -v lower="$(printf '0x%x' "$1")" -v upper="$(printf '0x%x' "$2")" \
+      '$1 == lower {l = NR} $1 == upper {u = NR} END {exit !(l && u && l < u)}'
+}
 
 quiet_checks() {
   for tool in xterm wmctrl; do
@@ -23,11 +39,7 @@ quiet_checks() {
   xterm -fullscreen -e sleep 120 2>/dev/null &
   term=$!
   pids+=($term)
-  for _ in $(seq 50); do
-    xterm_id=$(xdotool search --onlyvisible --class XTerm 2>/dev/null | head -1)
-    [ -n "$xterm_id" ] && break
-    sleep 0.1
-  done
+  xterm_id=$(quiet_xterm)
   check "the full-screen xterm is the active window" \
     wm_until 3 bash -c "xprop -root _NET_ACTIVE_WINDOW | grep -qi \"$(printf '0x%x' "$xterm_id")\""
   # The demo's first check comes 5 s after the start; without the xterm its notice's balloon
@@ -42,4 +54,30 @@ quiet_checks() {
   check "the balloon comes once the xterm leaves full-screen" wm_until 15 quiet_has_balloon $pid
   kill $pid $term 2>/dev/null
   wm_ended $pid
+
+  # "常に手前に表示" checked: below a full-screen xterm the mascot gives up being above, and takes
+  # it back once the xterm leaves full-screen; the choice stays in the settings file.
+  local config=$work/quiet-topmost settings id
+  settings=$config/RssMobbit/RssMobbit.init
+  mkdir -p "$config/RssMobbit"
+  # Line 4 is "最前面" in code page 932.
+  printf 'Fri, 1 Apr 2000 00:00:00\r\n%.0s' 1 2 3 >"$settings"
+  printf '\x8d\xc5\x91\x4f\x96\xca\r\nmid\r\n' >>"$settings"
+  XDG_CONFIG_HOME=$config "$program" >"$work/quiet-topmost.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  id=$(wm_program_window $pid)
+  check "the topmost mascot is above the others" wm_until 3 quiet_above "$id"
+  xterm -fullscreen -e sleep 120 2>/dev/null &
+  term=$!
+  pids+=($term)
+  xterm_id=$(quiet_xterm)
+  check "under a full-screen xterm it is no longer above" wm_until 4 bash -c "! xprop -id $id _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+  check "and is stacked below the xterm" wm_until 2 quiet_stacked_below "$id" "$xterm_id"
+  wmctrl -i -r "$xterm_id" -b remove,fullscreen
+  check "above again once the xterm leaves full-screen" wm_until 4 quiet_above "$id"
+  kill -TERM $pid
+  wm_ended $pid
+  kill $term 2>/dev/null
+  check "the settings file still says topmost" env LC_ALL=C grep -q $'^\x8d\xc5\x91\x4f\x96\xca' "$settings"
 }
