@@ -67,7 +67,8 @@ class CRssMobbitDlg : public LayeredDialog {
   // tick comes at its time, so a check held back runs there.
   void OnQuietChanged();
 
-  // The menus 130 and 131; "ログイン時に起動" sits above "終了" when the platform offers it.
+  // The menus 130 and 131; "ログイン時に起動" sits above "終了" when the platform offers it, and
+  // the mascot's "おやすみモード" just above "終了".
   static Menu MascotMenu(bool withLoginStart);
   static Menu TrayMenu(bool withLoginStart);
 
