@@ -25,6 +25,7 @@ class QuietWindow : public MascotWindow {
  public:
   void Redraw() override { benchmark::ClobberMemory(); }
   bool IsVisible() const override { return true; }
+  bool IsQuiet() const override { return false; }
   void RunIdlePass() override {}
 };
 

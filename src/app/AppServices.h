@@ -8,6 +8,7 @@ class PngDecoder;
 class Codepage;
 class ResourceRegistry;
 class LoginStart;
+class QuietWatch;
 
 struct AppServices {
   Port& port;
@@ -23,4 +24,7 @@ struct AppServices {
   const ResourceRegistry& resources;
   // Start at login; the menus offer it only when the platform has it.
   LoginStart* loginStart = nullptr;
+  // When the user must not be interrupted; without it, only "おやすみモード" makes the mascot
+  // quiet.
+  QuietWatch* quiet = nullptr;
 };

@@ -16,6 +16,8 @@ class AppTrace {
   virtual void BalloonEvent(int /*code*/) {}
   virtual void WindowMoved(const Rect& /*rect*/) {}
   virtual void SettingsWritten(const std::string& /*path*/) {}
+  // The mascot became quiet (a full-screen program, "do not disturb") or free again.
+  virtual void Quiet(bool /*on*/) {}
   // A response the program takes up: a feed read when its result is used, an answer post when
   // it ends; status 0 when no response arrived.
   virtual void Http(std::string_view /*method*/, std::string_view /*url*/, int /*status*/) {}

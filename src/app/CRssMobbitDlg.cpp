@@ -6,6 +6,7 @@
 #include "app/SizePresets.h"
 #include "services/Clock.h"
 #include "services/LoginStart.h"
+#include "services/QuietWatch.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
@@ -25,6 +26,8 @@ constexpr int TwoThirdsOf(int extent) { return (2 * extent) / 3; }
 constexpr std::uintptr_t kTickTimer = 1;
 constexpr int kTickMs = 33;
 constexpr int kTrayIconId = 0;
+// How often a topmost mascot asks whether a full-screen program has come or gone.
+constexpr int kQuietPollMs = 1000;
 
 // The clock's milliseconds wrap like a 32-bit tick count.
 std::int32_t AddMs(std::int32_t ms, int delta) {
@@ -39,6 +42,7 @@ class CRssMobbitDlg::WindowSide final : public MascotWindow {
   explicit WindowSide(CRssMobbitDlg& dlg) : dlg_(dlg) {}
   void Redraw() override { dlg_.Redraw(); }
   bool IsVisible() const override { return dlg_.IsWindowVisible(); }
+  bool IsQuiet() const override { return dlg_.RefreshQuiet(); }
   void RunIdlePass() override { dlg_.GetPort().IdlePass(); }
 
  private:
@@ -92,10 +96,12 @@ class CRssMobbitDlg::Balloons final : public BalloonHost {
 class CRssMobbitDlg::SettingsSide final : public SettingsWindow {
  public:
   explicit SettingsSide(CRssMobbitDlg& dlg) : dlg_(dlg) {}
-  bool IsTopmost() const override { return dlg_.IsTopmost(); }
+  bool IsTopmost() const override { return dlg_.WantsTopmost(); }
   void SetTopmost(bool topmost) override { dlg_.Window::SetTopmost(topmost); }
   std::string SizeName() const override { return dlg_.sizeName_; }
   void SetSizeName(const std::string& sizeName) override { dlg_.sizeName_ = sizeName; }
+  bool DoNotDisturb() const override { return dlg_.doNotDisturb_; }
+  void SetDoNotDisturb(bool on) override { dlg_.doNotDisturb_ = on; }
   void ReportSettingsWriteFailure(const std::string& reason) override {
     dlg_.GetPort().WarningBox(dlg_.Handle(), dlg_.settingsFile_.Path().string() + ": " + reason);
   }
@@ -237,13 +243,51 @@ void CRssMobbitDlg::OnTimer(std::uintptr_t id) {
   ticks_ += skipped + 1;
   lastTickMs_ = AddMs(lastTickMs_, passed * kTickMs);
   if (behaviour_->OnTick()) Default();
+  // Only a topmost mascot has to notice a full-screen program before it would interrupt: it must
+  // go below it.
+  if (services_.quiet != nullptr && WantsTopmost() &&
+      Clock::Elapsed(lastQuietMs_, now) >= kQuietPollMs) {
+    RefreshQuiet();
+  }
   KeepSettings();
   PlanTicks();
 }
 
+bool CRssMobbitDlg::RefreshQuiet() {
+  lastQuietMs_ = GetPort().GetClock().MillisecondsSinceStart();
+  QuietWatch::State state = QuietWatch::State::kFree;
+  if (services_.quiet != nullptr && Handle()) {
+    const Rect rect = GetWindowRect();
+    state = services_.quiet->Now((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+  const bool fullScreen = state == QuietWatch::State::kFullScreen;
+  if (fullScreen && IsTopmost()) {
+    Window::SetTopmost(false);
+    quietLowered_ = true;
+  } else if (!fullScreen && quietLowered_) {
+    quietLowered_ = false;
+    Window::SetTopmost(true);
+  }
+  const bool quiet = doNotDisturb_ || state != QuietWatch::State::kFree;
+  if (quiet != quiet_) {
+    quiet_ = quiet;
+    trace_.Quiet(quiet);
+  }
+  return quiet;
+}
+
+void CRssMobbitDlg::OnQuietChanged() {
+  if (!Handle()) return;
+  RefreshQuiet();
+  WakeForInput();
+}
+
 void CRssMobbitDlg::PlanTicks() {
   if (!Handle()) return;
-  const int due = behaviour_->TicksUntilDue(kTickMs);
+  int due = behaviour_->TicksUntilDue(kTickMs);
+  if (services_.quiet != nullptr && WantsTopmost()) {
+    due = std::min(due, (kQuietPollMs + kTickMs - 1) / kTickMs);
+  }
   if (due != ticksPlanned_ || resuming_) {
     // The beat is the one set at the start: a tick that came late (a handler that slept) does not
     // move the ticks after it.

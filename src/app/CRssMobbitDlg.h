@@ -59,8 +59,16 @@ class CRssMobbitDlg : public LayeredDialog {
   // The kind of the open balloon (BALLOON, ANSWERBALLOON or SLEEPBALLOON), -1 when none is open.
   int BalloonKind() const { return balloon_ ? balloonKind_ : -1; }
   bool IsDragging() const { return behaviour_->IsDragging(); }
+  // "おやすみモード" is on.
+  bool DoNotDisturb() const { return doNotDisturb_; }
+  // "常に手前に表示" as the user chose it, even while a full-screen program keeps the window below.
+  bool WantsTopmost() const { return IsTopmost() || quietLowered_; }
+  // The platform's QuietWatch may have changed its answer: it is asked again now, and the next
+  // tick comes at its time, so a check held back runs there.
+  void OnQuietChanged();
 
-  // The menus 130 and 131; "ログイン時に起動" sits above "終了" when the platform offers it.
+  // The menus 130 and 131; "ログイン時に起動" sits above "終了" when the platform offers it, and
+  // the mascot's "おやすみモード" just above "終了".
   static Menu MascotMenu(bool withLoginStart);
   static Menu TrayMenu(bool withLoginStart);
 
@@ -95,6 +103,10 @@ class CRssMobbitDlg : public LayeredDialog {
   void ShowMascot();
   // Flips start at login from what the platform holds now; a refusal is shown, not hidden.
   void ToggleLoginStart();
+  void ToggleTopmost();
+  // Asks the QuietWatch (and "おやすみモード") whether the user must not be interrupted, and keeps
+  // the window below a full-screen program while that lasts. True while quiet.
+  bool RefreshQuiet();
   // Sets the tick timer for the next tick that matters: the one after this while something moves,
   // a later one while the mascot stands still.
   void PlanTicks();
@@ -136,6 +148,12 @@ class CRssMobbitDlg : public LayeredDialog {
   int windowWidth_ = kStartWidth;
   int windowHeight_ = kStartHeight;
   bool trayAdded_ = false;
+  bool doNotDisturb_ = false;
+  // The window is topmost by the user's choice but kept below a full-screen program for now.
+  bool quietLowered_ = false;
+  // The last answer of RefreshQuiet, for the trace of its changes.
+  bool quiet_ = false;
+  std::int32_t lastQuietMs_ = 0;
 
   // The clock's milliseconds at the last tick accounted for; ticks keep the beat set from there.
   std::int32_t lastTickMs_ = 0;

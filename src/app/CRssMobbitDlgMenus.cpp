@@ -24,7 +24,11 @@ void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
       }
       break;
     case kIdTopmost:
-      SetTopmost(!IsTopmost());
+      ToggleTopmost();
+      break;
+    case kIdDoNotDisturb:
+      doNotDisturb_ = !doNotDisturb_;
+      RefreshQuiet();
       break;
     case kIdHistory:
       behaviour_->OnHistoryCommand();
@@ -48,11 +52,24 @@ void CRssMobbitDlg::OnCommand(std::uint16_t id, std::uint16_t code) {
 
 void CRssMobbitDlg::OnInitMenuPopup(Menu& popup, int) {
   for (const auto& preset : kPresets) popup.Check(preset.command, sizeName_ == preset.name);
-  popup.Check(kIdTopmost, IsTopmost());
+  popup.Check(kIdTopmost, WantsTopmost());
+  popup.Check(kIdDoNotDisturb, doNotDisturb_);
   if (services_.loginStart != nullptr) {
     const bool enabled = services_.loginStart->IsEnabled();
     popup.Check(kIdLoginStart, enabled);
     popup.Check(kIdTrayLoginStart, enabled);
+  }
+}
+
+void CRssMobbitDlg::ToggleTopmost() {
+  if (quietLowered_) {
+    quietLowered_ = false;
+  } else if (IsTopmost()) {
+    SetTopmost(false);
+  } else {
+    SetTopmost(true);
+    // Over a full-screen program it goes below at once, and comes up when that ends.
+    RefreshQuiet();
   }
 }
 
@@ -79,6 +96,8 @@ Menu CRssMobbitDlg::MascotMenu(bool withLoginStart) {
     menu.Items().push_back(
         MenuItem::Command(kIdLoginStart, std::string(literals::kMenuLoginStart)));
   }
+  menu.Items().push_back(
+      MenuItem::Command(kIdDoNotDisturb, std::string(literals::kMenuDoNotDisturb)));
   menu.Items().push_back(MenuItem::Command(kIdQuit, std::string(literals::kMenuQuit)));
   return menu;
 }

@@ -12,3 +12,4 @@ inline constexpr int kIdQuit = 32801;
 // Added after the original commands, so that no id above moves.
 inline constexpr int kIdLoginStart = 32802;
 inline constexpr int kIdTrayLoginStart = 32803;
+inline constexpr int kIdDoNotDisturb = 32804;

@@ -22,6 +22,8 @@ struct Settings {
   // "min", "mid", "big", or empty when the file had no size line.
   std::string sizeName;
   std::vector<std::string> answeredQuestions;
+  // "おやすみモード": the user asked not to be interrupted until they switch it off.
+  bool doNotDisturb = false;
 
   bool operator==(const Settings&) const = default;
 };

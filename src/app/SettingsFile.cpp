@@ -39,7 +39,15 @@ Settings SettingsFile::Read() const {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) break;
+    if (line.empty()) {
+      // The do-not-disturb line sits after an empty line, where a reader that knows nothing of
+      // it stops, so such a reader keeps working with the file and takes it as switched off.
+      if (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        settings.doNotDisturb = line == literals::kSettingDoNotDisturb;
+      }
+      break;
+    }
     switch (number) {
       case 1:
         settings.lastNewsDate = line;
@@ -93,6 +101,11 @@ std::optional<std::string> SettingsFile::Write(const Settings& settings) const {
       const std::string line = OneLineQuestion(question);
       if (!line.empty()) write(line);
     }
+    // Nothing is added while it is off: the file stays as every earlier program wrote it.
+    if (settings.doNotDisturb) {
+      write("");
+      write(literals::kSettingDoNotDisturb);
+    }
     out.close();
     if (out.fail()) {
       std::error_code ignored;
@@ -119,11 +132,13 @@ void SettingsFile::ReadSettings(RememberedState& remembered, SettingsWindow& win
   remembered.answeredQuestions = std::move(settings.answeredQuestions);
   if (settings.topmost) window.SetTopmost(true);
   window.SetSizeName(settings.sizeName);
+  window.SetDoNotDisturb(settings.doNotDisturb);
 }
 
 Settings SettingsFile::Collect(const RememberedState& remembered, const SettingsWindow& window) {
   return Settings{remembered.lastNewsDate, remembered.lastBlogDate, remembered.lastTimelineDate,
-                  window.IsTopmost(),      window.SizeName(),       remembered.answeredQuestions};
+                  window.IsTopmost(),      window.SizeName(),       remembered.answeredQuestions,
+                  window.DoNotDisturb()};
 }
 
 bool SettingsFile::WriteSettings(const RememberedState& remembered, SettingsWindow& window) const {

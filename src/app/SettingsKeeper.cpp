@@ -14,6 +14,7 @@ bool SettingsKeeper::Keep(const RememberedState& remembered, const SettingsWindo
       last_->lastBlogDate == remembered.lastBlogDate &&
       last_->lastTimelineDate == remembered.lastTimelineDate &&
       last_->topmost == window.IsTopmost() && last_->sizeName == window.SizeName() &&
+      last_->doNotDisturb == window.DoNotDisturb() &&
       last_->answeredQuestions == remembered.answeredQuestions) {
     return lastWritten_;
   }

@@ -11,6 +11,9 @@ class SettingsWindow {
   virtual std::string SizeName() const = 0;
   // Stores the name only; the window applies the preset later in its start-up.
   virtual void SetSizeName(const std::string& sizeName) = 0;
+  // "おやすみモード" as the user left it.
+  virtual bool DoNotDisturb() const = 0;
+  virtual void SetDoNotDisturb(bool on) = 0;
   // The platform's report of a file that could not be written. `reason` is plain ASCII.
   virtual void ReportSettingsWriteFailure(const std::string& reason) = 0;
 };

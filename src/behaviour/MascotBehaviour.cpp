@@ -37,7 +37,9 @@ bool MascotBehaviour::OnTick() {
 
   const std::int64_t now = clock_.SecondsSince1970();
   if (skin_.CurrentType() == WAIT && !ReadInFlight()) {
-    if (now - lastCheckTime_ > checkInterval_) {
+    // A check held back while the user must not be interrupted stays due, and runs at the
+    // first tick after, as one held back by a hidden window does.
+    if (now - lastCheckTime_ > checkInterval_ && !window_.IsQuiet()) {
       CheckFeeds();
       lastCheckTime_ = now;
     } else {
@@ -83,7 +85,7 @@ void MascotBehaviour::IdleTick() {
   const int roll = idleroll::Roll(random_.Rand());
   if (roll < idleroll::kActRollsPerVariant * idleroll::kActVariants) {
     Play(RANDAM, roll / idleroll::kActRollsPerVariant);
-  } else if (idleroll::Acts(roll)) {
+  } else if (idleroll::Acts(roll) && !window_.IsQuiet()) {
     AskQuestion();
   }
 }
@@ -91,9 +93,13 @@ void MascotBehaviour::IdleTick() {
 void MascotBehaviour::OpenPresentationBalloon() {
   const int type = skin_.CurrentType();
   if (!skin_.IsFinished() || currentItem_ == nullptr) return;
+  // A finished presentation waits for its balloon while the user must not be interrupted; the
+  // history, which the user asked for, does not.
   if ((type == PRINT || type == QUESTION) && !balloons_.HasBalloon()) {
+    if (window_.IsQuiet()) return;
     balloons_.OpenBalloon(0, type == PRINT ? BALLOON : ANSWERBALLOON, {currentItem_});
   } else if (type == REVERENCE && !balloons_.HasThankYouBalloon()) {
+    if (window_.IsQuiet()) return;
     balloons_.OpenThankYouBalloon(literals::kThankYou);
   }
 }

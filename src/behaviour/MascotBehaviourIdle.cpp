@@ -10,8 +10,12 @@ namespace {
 
 // Even with nothing due, the window wakes once a minute and plans again.
 constexpr int kMaxTicksAhead = 1800;
+constexpr int kQuietRecheckMs = 1000;
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+// The animations whose end opens a balloon.
+bool IsPresenting(int type) { return type == PRINT || type == QUESTION || type == REVERENCE; }
 
 }  // namespace
 
@@ -22,8 +26,15 @@ int MascotBehaviour::TicksUntilDue(int tickMs) const {
     return 1;
   }
   const bool visible = window_.IsVisible();
+  // While the user must not be interrupted, what waits for that to end is looked at again about
+  // once a second: the window does not wake at every tick of a full-screen film.
+  const int quietRecheck = static_cast<int>(CeilDiv(kQuietRecheckMs, tickMs));
   // A finished animation is left at the next tick; the history's sleep opens its balloon there.
-  if (visible && (skin_.IsFinished() || skin_.CurrentType() == SLEEPING)) return 1;
+  if (visible && skin_.CurrentType() == SLEEPING) return 1;
+  if (visible && skin_.IsFinished()) {
+    const bool presenting = IsPresenting(skin_.CurrentType()) && currentItem_ != nullptr;
+    return presenting && window_.IsQuiet() ? quietRecheck : 1;
+  }
 
   std::int64_t due = kMaxTicksAhead;
   const std::int64_t frameMs = skin_.MillisecondsToFrameDue();
@@ -33,7 +44,11 @@ int MascotBehaviour::TicksUntilDue(int tickMs) const {
   // The seconds may turn at any moment, so only the ticks a whole second before the check's
   // second are sure to come before it.
   const std::int64_t secondsLeft = lastCheckTime_ + checkInterval_ + 1 - clock_.SecondsSince1970();
-  due = std::min(due, std::max<std::int64_t>(1, CeilDiv((secondsLeft - 1) * 1000, tickMs)));
+  if (secondsLeft <= 0 && window_.IsQuiet()) {
+    due = std::min<std::int64_t>(due, quietRecheck);
+  } else {
+    due = std::min(due, std::max<std::int64_t>(1, CeilDiv((secondsLeft - 1) * 1000, tickMs)));
+  }
   if (swaggerPending_) due = std::min<std::int64_t>(due, swaggerCountdown_ + 1);
 
   std::unique_ptr<Random> ahead = random_.Fork();

@@ -123,6 +123,22 @@ inline constexpr std::string_view kMenuLoginStart{
     "\x93"
     "\xae",
     16};  // ログイン時に起動
+inline constexpr std::string_view kMenuDoNotDisturb{
+    "\x82"
+    "\xa8"
+    "\x82"
+    "\xe2"
+    "\x82"
+    "\xb7"
+    "\x82"
+    "\xdd"
+    "\x83"
+    "\x82"
+    "\x81"
+    "["
+    "\x83"
+    "h",
+    14};  // おやすみモード
 inline constexpr std::string_view kLoginStartFailed{
     "\x83"
     "\x8d"
@@ -181,6 +197,22 @@ inline constexpr std::string_view kSettingNotTopmost{
     "\x96"
     "\xca",
     8};  // 非最前面
+inline constexpr std::string_view kSettingDoNotDisturb{
+    "\x82"
+    "\xa8"
+    "\x82"
+    "\xe2"
+    "\x82"
+    "\xb7"
+    "\x82"
+    "\xdd"
+    "\x83"
+    "\x82"
+    "\x81"
+    "["
+    "\x83"
+    "h",
+    14};  // おやすみモード
 inline constexpr std::string_view kHistoryFetchFailed{
     "\x89"
     "\xdf"

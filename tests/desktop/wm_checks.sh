@@ -125,5 +125,8 @@ wm_checks() {
   check "the entry box took no key and no focus" \
     bash -c "! grep -q '^question \(change\|setfocus\)' '$work/question.log'"
 
+  source tests/desktop/quiet_checks.sh
+  quiet_checks
+
   export DISPLAY=$outer
 }

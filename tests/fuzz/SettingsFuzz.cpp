@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = Contents(scratch.path);
   const Settings again = file.Read();
   FUZZ_CHECK(again.topmost == read.topmost, "the topmost choice changed on the way");
+  FUZZ_CHECK(again.doNotDisturb == read.doNotDisturb, "the do-not-disturb choice changed");
   FUZZ_CHECK(read.sizeName.empty() || again.sizeName == read.sizeName, "the size changed");
   FUZZ_CHECK(again.answeredQuestions.size() <= read.answeredQuestions.size(),
              "questions appeared on the way");

@@ -17,6 +17,7 @@
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPort.h"
+#include "platform/qt/QtQuietWatch.h"
 #include "platform/qt/QuitSignals.h"
 #include "platform/qt/ShowRequestListener.h"
 #include "window/Messages.h"
@@ -51,7 +52,9 @@ int DesktopRunner::Run(int argc, char** argv) {
   auto toUi = [&port](WorkerHttpClient::Task task) { port.PostTask(std::move(task)); };
   WorkerHttpClient reads(politeHttp, toUi);
   WorkerHttpClient posts(postTransport, toUi);
+  QtQuietWatch quiet;
   AppServices services{port, http_, reads, posts, xml, png, codepage, resources_, loginStart_};
+  services.quiet = &quiet;
   std::unique_ptr<BalloonFactory> balloons = makeBalloons_(services);
   CRssMobbitApp app(services, *balloons, options_, trace);
 

@@ -12,6 +12,7 @@
 #include "main/headless/ScriptPlayer.h"
 #include "main/headless/TracingHttpClient.h"
 #include "platform/headless/HeadlessPort.h"
+#include "platform/headless/MemoryQuietWatch.h"
 #include "platform/headless/VirtualTimeHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
@@ -78,16 +79,25 @@ int HeadlessRunner::Run() {
   VirtualTimeHttpClient reads(port, politeHttp, options_.netLatencyMs);
   TracingHttpClient tracedPosts(http_, trace);
   VirtualTimeHttpClient posts(port, tracedPosts, options_.netLatencyMs);
+  MemoryQuietWatch quiet;
   AppServices services{port, http_, reads, posts, xml, png, codepage, resources_};
+  services.quiet = &quiet;
   std::unique_ptr<BalloonFactory> balloons = makeBalloons_(services);
   CRssMobbitApp app(services, *balloons, options_.mascot, trace);
 
-  ScriptPlayer player(ScriptPlayerParts{port, app, *balloons, trace, codepage,
-                                        [&](std::int64_t ms) {
-                                          reads.SetLatency(ms);
-                                          posts.SetLatency(ms);
-                                        }},
-                      script, {options_.runForMs, options_.snapshotEveryMs, options_.snapshotDir});
+  ScriptPlayer player(
+      ScriptPlayerParts{port, app, *balloons, trace, codepage,
+                        [&](std::int64_t ms) {
+                          reads.SetLatency(ms);
+                          posts.SetLatency(ms);
+                        },
+                        [&](bool on) {
+                          quiet.Set(on ? QuietWatch::State::kFullScreen : QuietWatch::State::kFree);
+                          if (CRssMobbitDlg* dlg = app.MainWindow()) {
+                            dlg->OnQuietChanged();
+                          }
+                        }},
+      script, {options_.runForMs, options_.snapshotEveryMs, options_.snapshotDir});
   port.SetModalDriver([&player] { return player.Step(); });
 
   try {

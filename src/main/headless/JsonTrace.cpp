@@ -39,6 +39,8 @@ void JsonTrace::SettingsWritten(const std::string& path) {
   Line("settings-written", ",\"path\":" + Quote(path));
 }
 
+void JsonTrace::Quiet(bool on) { Line("quiet", on ? ",\"on\":true" : ",\"on\":false"); }
+
 void JsonTrace::TickStatistics(std::int64_t ticks, std::int64_t wakeUps) {
   Line("statistics",
        ",\"ticks\":" + std::to_string(ticks) + ",\"wakeups\":" + std::to_string(wakeUps));

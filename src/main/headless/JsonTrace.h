@@ -20,6 +20,7 @@ class JsonTrace final : public AppTrace {
   void BalloonEvent(int code) override;
   void WindowMoved(const Rect& rect) override;
   void SettingsWritten(const std::string& path) override;
+  void Quiet(bool on) override;
   void Http(std::string_view method, std::string_view url, int status) override;
   void TickStatistics(std::int64_t ticks, std::int64_t wakeUps) override;
   void Url(std::string_view cp932Url);

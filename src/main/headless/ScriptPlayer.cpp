@@ -115,6 +115,11 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
   const std::string& a = action.action;
   if (a == "net-latency") {
     parts_.setLatency(std::atoll(action.argument.c_str()));
+  } else if (a == "quiet") {
+    if (action.argument != "on" && action.argument != "off") {
+      return Fail(action, "quiet takes on or off, not " + action.argument);
+    }
+    parts_.setQuiet(action.argument == "on");
   } else if (a == "menu") {
     port.ChooseMenuCommand(std::atoi(action.argument.c_str()));
   } else if (a == "tray-dblclick") {

@@ -24,6 +24,8 @@ struct ScriptPlayerParts {
   const Codepage& codepage;
   // The virtual network latency of reads and posts, for the script's `net-latency`.
   std::function<void(std::int64_t ms)> setLatency;
+  // The user's state for the script's `quiet on|off`: on is a full-screen program over the mascot.
+  std::function<void(bool on)> setQuiet;
 };
 
 class ScriptPlayer {

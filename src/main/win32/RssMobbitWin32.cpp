@@ -19,6 +19,7 @@
 #include "main/MascotOptionTable.h"
 #include "main/cli/CommandLine.h"
 #include "platform/win32/MsxmlDocument.h"
+#include "platform/win32/NotificationStateQuietWatch.h"
 #include "platform/win32/ParentConsole.h"
 #include "platform/win32/RunKeyLoginStart.h"
 #include "platform/win32/WicPngDecoder.h"
@@ -74,7 +75,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32ResourceRegistry resources;
     RunKeyLoginStart loginStart(
         L"RssMobbit", RunKeyLoginStart::CommandForThisProgram(options.settingsPath.wstring()));
+    NotificationStateQuietWatch quiet;
     AppServices services{port, http, reads, posts, xml, png, codepage, resources, &loginStart};
+    services.quiet = &quiet;
     SkinServices skin{resources, png, xml, codepage, port.GetClock()};
     BalloonWindows balloons(port, BalloonServices{skin, posts, options.urls.AnswerPostUrl()});
     AppTrace trace;

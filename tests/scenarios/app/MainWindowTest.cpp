@@ -12,6 +12,7 @@
 #include "app/MenuIds.h"
 #include "app/PlaceholderBalloons.h"
 #include "platform/headless/HeadlessPort.h"
+#include "platform/headless/MemoryQuietWatch.h"
 #include "platform/headless/VirtualTimeHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
@@ -301,7 +302,8 @@ TEST_F(MainWindow, StartAtLoginSitsAboveQuitAndShowsWhatThePlatformHolds) {
          port.ChooseMenuCommand(kIdLoginStart);
          port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
          EXPECT_EQ(TopLevelIds(port.Menus().back().menu),
-                   (std::vector<int>{kIdHide, 0, kIdTopmost, kIdHistory, kIdLoginStart, kIdQuit}));
+                   (std::vector<int>{kIdHide, 0, kIdTopmost, kIdHistory, kIdLoginStart,
+                                     kIdDoNotDisturb, kIdQuit}));
          EXPECT_FALSE(port.Menus().back().menu.IsChecked(kIdLoginStart));
          EXPECT_TRUE(login.enabled);
        },
@@ -327,6 +329,73 @@ TEST_F(MainWindow, StartAtLoginSitsAboveQuitAndShowsWhatThePlatformHolds) {
          ASSERT_EQ(port.Warnings().size(), 1u);
          EXPECT_EQ(port.Warnings().back().text, literals::kLoginStartFailed);
        }});
+}
+
+TEST_F(MainWindow, DoNotDisturbHoldsTheChecksUntilSwitchedOffAndIsKeptInTheSettings) {
+  options.firstCheckAfter = 5;
+  auto reads = [&] { return http.urls.size(); };
+  const std::string plain =
+      std::string("Fri, 1 Apr 2000 00:00:00\r\n")
+          .append("Fri, 1 Apr 2000 00:00:00\r\nFri, 1 Apr 2000 00:00:00\r\n") +
+      std::string(literals::kSettingNotTopmost) + "\r\nmid\r\n";
+  Run({[&](CRssMobbitDlg& dlg) {
+    port.ChooseMenuCommand(kIdDoNotDisturb);
+    port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+    EXPECT_EQ(TopLevelIds(port.Menus().back().menu),
+              (std::vector<int>{kIdHide, 0, kIdTopmost, kIdHistory, kIdDoNotDisturb, kIdQuit}));
+    EXPECT_TRUE(dlg.DoNotDisturb());
+    port.AdvanceTime(60 * 1000);
+    EXPECT_EQ(reads(), 0u);  // neither the check due at 5 s nor a question
+    // Kept at once, after an empty line that ends the file for a reader that knows nothing
+    // of it.
+    EXPECT_EQ(ReadSettings(),
+              plain + "\r\n" + std::string(literals::kSettingDoNotDisturb) + "\r\n");
+  }});
+  // The next start is quiet again; switched off, the check runs at the next tick and the file
+  // is as it was before.
+  Run({[&](CRssMobbitDlg& dlg) {
+    EXPECT_TRUE(dlg.DoNotDisturb());
+    port.AdvanceTime(10 * 1000);
+    EXPECT_EQ(reads(), 0u);
+    port.ChooseMenuCommand(0);
+    port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+    EXPECT_TRUE(port.Menus().back().menu.IsChecked(kIdDoNotDisturb));
+    port.ChooseMenuCommand(kIdDoNotDisturb);
+    port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+    port.AdvanceTime(33);
+    EXPECT_EQ(reads(), 1u);
+  }});
+  EXPECT_EQ(ReadSettings(), plain);
+}
+
+TEST_F(MainWindow, AFullScreenProgramHoldsTheCheckAndKeepsATopmostMascotBelowIt) {
+  MemoryQuietWatch watch;
+  services.quiet = &watch;
+  options.firstCheckAfter = 5;
+  WriteSettings("mid", std::string(literals::kSettingTopmost));
+  Run({[&](CRssMobbitDlg& dlg) {
+         EXPECT_TRUE(dlg.IsTopmost());
+         watch.Set(QuietWatch::State::kFullScreen);
+         // A topmost mascot notices within a second, without anything else happening.
+         port.AdvanceTime(1100);
+         EXPECT_FALSE(dlg.IsTopmost());
+         port.AdvanceTime(10 * 1000);
+         EXPECT_TRUE(http.urls.empty());
+         // Still the user's choice: checked in the menu and kept in the file.
+         port.ChooseMenuCommand(0);
+         port.Click(MouseButton::kRight, Centre(MascotRect(dlg)));
+         EXPECT_TRUE(port.Menus().back().menu.IsChecked(kIdTopmost));
+       },
+       [&](CRssMobbitDlg& dlg) {
+         watch.Set(QuietWatch::State::kFree);
+         dlg.OnQuietChanged();
+         EXPECT_TRUE(dlg.IsTopmost());
+         port.AdvanceTime(33);
+         EXPECT_EQ(http.urls.size(), 1u);
+       }});
+  EXPECT_NE(
+      ReadSettings().find(std::string("\r\n") + std::string(literals::kSettingTopmost) + "\r\n"),
+      std::string::npos);
 }
 
 TEST_F(MainWindow, QuitFromEitherMenuEndsTheLoopAndWritesTheSettings) {

@@ -27,6 +27,8 @@ class FakeSettingsWindow : public SettingsWindow {
   }
   std::string SizeName() const override { return sizeName; }
   void SetSizeName(const std::string& value) override { sizeName = value; }
+  bool DoNotDisturb() const override { return doNotDisturb; }
+  void SetDoNotDisturb(bool on) override { doNotDisturb = on; }
   void ReportSettingsWriteFailure(const std::string& reason) override {
     failures.push_back(reason);
   }
@@ -34,6 +36,7 @@ class FakeSettingsWindow : public SettingsWindow {
   bool topmost = false;
   int topmostChanges = 0;
   std::string sizeName = "untouched";
+  bool doNotDisturb = false;
   std::vector<std::string> failures;
 };
 
@@ -148,6 +151,43 @@ TEST_F(SettingsFileTest, EmptyLineEndsTheFile) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadFile(c.bytes), c.expected);
   }
+}
+
+TEST_F(SettingsFileTest, DoNotDisturbIsTheLineAfterTheFirstEmptyOne) {
+  const std::string dnd(literals::kSettingDoNotDisturb);
+  const std::string head = "a\r\nb\r\nc\r\n" + kNotTopmost + "\r\nmin\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool doNotDisturb;
+    std::vector<std::string> questions;
+  };
+  const Case cases[] = {
+      {"older file without it", head + "q1\r\n", false, {"q1"}},
+      {"after the questions", head + "q1\r\n\r\n" + dnd + "\r\n", true, {"q1"}},
+      {"without questions, LF only", "a\nb\nc\n" + kNotTopmost + "\nmin\n\n" + dnd, true, {}},
+      // Not an empty line before it: a question of that text.
+      {"as a question", head + dnd + "\r\n", false, {dnd}},
+      {"another text after the empty line", head + "\r\nq2\r\n" + dnd + "\r\n", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings read = ReadFile(c.bytes);
+    EXPECT_EQ(read.doNotDisturb, c.doNotDisturb);
+    EXPECT_EQ(read.answeredQuestions, c.questions);
+    EXPECT_EQ(read.sizeName, "min");
+  }
+
+  // Written only while on, so a file with it off is what the program always wrote.
+  Settings settings = ReadFile(head + "q1\r\n");
+  SettingsFile file(Path());
+  settings.doNotDisturb = true;
+  ASSERT_FALSE(file.Write(settings).has_value());
+  EXPECT_EQ(ReadBytes(), head + "q1\r\n\r\n" + dnd + "\r\n");
+  EXPECT_EQ(file.Read(), settings);
+  settings.doNotDisturb = false;
+  ASSERT_FALSE(file.Write(settings).has_value());
+  EXPECT_EQ(ReadBytes(), head + "q1\r\n");
 }
 
 TEST_F(SettingsFileTest, UnreadableFileGivesDefaults) {

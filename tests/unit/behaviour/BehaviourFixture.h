@@ -63,9 +63,11 @@ class FakeWindow : public MascotWindow {
  public:
   void Redraw() override { ++redraws; }
   bool IsVisible() const override { return visible; }
+  bool IsQuiet() const override { return quiet; }
   void RunIdlePass() override { ++idlePasses; }
 
   bool visible = true;
+  bool quiet = false;
   int redraws = 0;
   int idlePasses = 0;
 };

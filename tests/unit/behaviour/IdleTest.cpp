@@ -144,6 +144,70 @@ TEST(IdleTicks, SleepingThroughTheIdleTicksChangesNothingAndWakesFarLess) {
   EXPECT_LT(wakeUps * 5, kTicks);
 }
 
+// A quiet stretch (a full-screen film, say) from just after the first notice began until six
+// minutes later: the notice's balloon and the checks due meanwhile wait for its end, idle acts go
+// on, and a window that sleeps through it (woken only by its end) does all of it at the same
+// ticks as one that ticks every 33 ms.
+TEST(IdleTicks, AQuietStretchSleptThroughEndsAsTicked) {
+  constexpr int kTicks = 15 * 60 * 1000 / kTickMs;
+  std::int64_t quietFrom = -1;
+  std::int64_t quietTo = -1;
+  auto quietAt = [&](std::int64_t ms) { return quietFrom >= 0 && ms >= quietFrom && ms < quietTo; };
+
+  Mascot everyTick;
+  int readsAtQuietStart = 0;
+  std::size_t balloonsAtQuietStart = 0;
+  std::int64_t firstBalloonMs = -1;
+  for (int tick = 0; tick < kTicks; ++tick) {
+    everyTick.clock.ms += kTickMs;
+    everyTick.window.quiet = quietAt(everyTick.clock.ms);
+    everyTick.Tick();
+    if (quietFrom < 0 && everyTick.skin.type == PRINT) {
+      quietFrom = everyTick.clock.ms + 100;
+      quietTo = quietFrom + 6 * 60 * 1000;
+      readsAtQuietStart = everyTick.news.fetches + everyTick.blog.fetches;
+      balloonsAtQuietStart = everyTick.balloons.opened.size();
+    }
+    if (firstBalloonMs < 0 && !everyTick.balloons.opened.empty()) {
+      firstBalloonMs = everyTick.clock.ms;
+    }
+    // The last tick of the quiet stretch: nothing read or opened since it began.
+    if (everyTick.clock.ms == quietTo - 1 - (quietTo - 1) % kTickMs) {
+      EXPECT_EQ(everyTick.news.fetches + everyTick.blog.fetches, readsAtQuietStart);
+      EXPECT_EQ(everyTick.balloons.opened.size(), balloonsAtQuietStart);
+    }
+  }
+  ASSERT_GE(quietFrom, 0) << "no notice in the run";
+  // The notice's balloon came at the first tick after the quiet stretch.
+  EXPECT_GE(firstBalloonMs, quietTo);
+  EXPECT_LT(firstBalloonMs, quietTo + kTickMs);
+
+  Mascot sleeper;
+  int wakeUps = 0;
+  int quietWakeUps = 0;
+  for (int tick = 0; tick < kTicks;) {
+    sleeper.window.quiet = quietAt(sleeper.clock.ms);
+    int ticks = std::min(sleeper.behaviour.TicksUntilDue(kTickMs), kTicks - tick);
+    // The platform says when the quiet ends, and the window wakes at the next tick.
+    if (sleeper.window.quiet) {
+      ticks = std::min<int>(ticks,
+                            static_cast<int>((quietTo - sleeper.clock.ms + kTickMs - 1) / kTickMs));
+      ++quietWakeUps;
+    }
+    sleeper.behaviour.SkipTicks(ticks - 1);
+    sleeper.clock.ms += std::int64_t{ticks} * kTickMs;
+    sleeper.window.quiet = quietAt(sleeper.clock.ms);
+    sleeper.Tick();
+    tick += ticks;
+    ++wakeUps;
+  }
+
+  EXPECT_EQ(sleeper.Story(), everyTick.Story());
+  EXPECT_EQ(sleeper.random.State(), everyTick.random.State());
+  // About once a second while quiet, not at every tick.
+  EXPECT_LT(quietWakeUps * 5, (quietTo - quietFrom) / kTickMs);
+}
+
 TEST(IdleTicks, WakesAtTheNextTickWhenItMatters) {
   struct Case {
     const char* name;
