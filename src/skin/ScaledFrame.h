@@ -1,7 +1,8 @@
 #pragma once
 // A frame image at the size it is shown, kept compact: a mascot frame is mostly transparent, so
-// only the runs of pixels that show are stored, premultiplied, row by row. Drawing it copies or
-// blends those runs and decodes and scales nothing.
+// only the runs of pixels that show are stored, row by row, and as the frames are palette images
+// with their few colours, each pixel is one byte into a premultiplied palette when the frame has
+// at most 256 of them. Drawing it copies or blends those runs and decodes and scales nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,7 +43,12 @@ class ScaledFrame {
   int height_;
   int sourceWidth_;
   int sourceHeight_;
+  template <typename PixelAt>
+  void DrawRuns(Bitmap& target, PixelAt pixelAt) const;
+
   std::vector<std::uint32_t> rowStarts_;  // each row's first run in runs_, then the end
   std::vector<Run> runs_;
-  std::vector<std::uint8_t> pixels_;  // the runs' pixels, 4 bytes each, in run order
+  // The runs' pixels in run order: premultiplied BGRA, or (with a palette) one index each.
+  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> palette_;  // 4 bytes an entry; empty when pixels_ holds BGRA
 };
