@@ -63,7 +63,8 @@ and can be dragged about. It reads news, blog and timeline feeds and
 shows what is new in a speech balloon, and now and then asks a question.
 .
 The package also holds mobbit-newsd, the news server the mascot reads,
-with a system service for it, and mobbit-feedcat, which prints a feed's
+with a system service for it (rssmobbit --demo starts it beside the
+mascot with sample items), and mobbit-feedcat, which prints a feed's
 items as the mascot sees them.]=])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

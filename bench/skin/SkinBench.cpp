@@ -1,8 +1,10 @@
-// Frame decoding, the switch to the longest printing animation, and drawing a mascot frame at
-// each size preset.
+// Frame decoding, the switch to the longest printing animation, drawing a mascot frame at each
+// size preset from its decoded image and from its copy kept at that size, an act shown again,
+// and what the kept frames of every act take at each size.
 #include <benchmark/benchmark.h>
 
 #include <deque>
+#include <set>
 #include <string>
 
 #include "platform/posix/IconvCodepage.h"
@@ -11,6 +13,7 @@
 #include "resources/BuiltInResources.h"
 #include "services/ResourceRegistry.h"
 #include "skin/AnimationColunm.h"
+#include "skin/ScaledFrame.h"
 #include "skin/Skin.h"
 #include "support/FakeClock.h"
 #include "support/PngFixture.h"
@@ -123,14 +126,113 @@ BENCHMARK(BM_DrawFrame)
     ->Args({150, 105})
     ->Unit(benchmark::kMicrosecond);
 
-// The real thing: the built-in document and frames, switching to the longest printing animation
-// (43 items over 27 images) from WAIT, as the mascot does when a notice arrives.
-void BM_SetBuiltInLongestPrint(benchmark::State& state) {
+// What each due frame costs once an act has been shown: the kept copy blended, nothing scaled.
+void BM_DrawKeptFrame(benchmark::State& state) {
+  Fixture& f = Shared();
+  AnimationColunm image(f.registry, f.png, "f3", 100);
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const ScaledFrame frame(image, width, height);
+  for (auto _ : state) {
+    Bitmap target(width, height);
+    frame.Draw(target);
+    benchmark::DoNotOptimize(target.Pixels().data());
+  }
+  state.counters["frame_KB"] = static_cast<double>(frame.Bytes()) / 1024;
+}
+BENCHMARK(BM_DrawKeptFrame)
+    ->Args({609, 421})
+    ->Args({300, 210})
+    ->Args({150, 105})
+    ->Unit(benchmark::kMicrosecond);
+
+MapResourceRegistry& BuiltIn() {
   static MapResourceRegistry registry = [] {
     MapResourceRegistry r;
     RegisterBuiltInResources(r);
     return r;
   }();
+  return registry;
+}
+
+// Plays the current animation through, drawing each frame at width x height.
+void PlayThrough(Skin& skin, FakeClock& clock, int width, int height) {
+  Bitmap target(width, height);
+  for (int draws = 0; draws < 100 && !skin.IsFinished(); ++draws) {
+    std::fill(target.Pixels().begin(), target.Pixels().end(), std::uint8_t{0});
+    skin.Draw(target, Rect{0, 0, width, height});
+    clock.Advance(static_cast<std::int32_t>(skin.MillisecondsToFrameDue()) + 1);
+  }
+}
+
+// The longest printing act (43 items, 27 images) played through at a size preset after its
+// first show: every frame comes from the skin's cache.
+void BM_BuiltInActShownAgain(benchmark::State& state) {
+  SpngDecoder png;
+  LibxmlDocumentFactory xml;
+  IconvCodepage codepage;
+  FakeClock clock;
+  Skin skin(SkinServices{BuiltIn(), png, xml, codepage, clock});
+  const std::string notice = codepage.FromUtf8("告知");
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  skin.SetAnimation(PRINT, notice, 5);
+  PlayThrough(skin, clock, width, height);
+  for (auto _ : state) {
+    skin.SetAnimation(PRINT, notice, 5);
+    PlayThrough(skin, clock, width, height);
+  }
+  state.counters["cache_KB"] = static_cast<double>(skin.Cache().Bytes()) / 1024;
+}
+BENCHMARK(BM_BuiltInActShownAgain)
+    ->Args({609, 421})
+    ->Args({300, 210})
+    ->Args({150, 105})
+    ->Unit(benchmark::kMillisecond);
+
+// Not a timing: what the frames of every mascot animation would take kept at a size preset,
+// against the cache's bound, to see how many acts it holds at once.
+void BM_BuiltInMascotFramesKept(benchmark::State& state) {
+  SpngDecoder png;
+  LibxmlDocumentFactory xml;
+  IconvCodepage codepage;
+  FakeClock clock;
+  Skin skin(SkinServices{BuiltIn(), png, xml, codepage, clock});
+  std::set<std::string> names;
+  for (const auto& animation : skin.Animations()) {
+    const int type = animation->Type();
+    // The balloons' animations are played by the balloons' own skins.
+    if (type == BALLOON || type == ANSWERBALLOON || type == FORWARD || type == BACK ||
+        type == SLEEPBALLOON || type == SLEEPBALLOON2 || type == ERASEBALLOON) {
+      continue;
+    }
+    names.insert(animation->FileNames().begin(), animation->FileNames().end());
+  }
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const std::string& name : names) {
+      AnimationColunm image(BuiltIn(), png, name, 100);
+      bytes += ScaledFrame(image, width, height).Bytes();
+    }
+  }
+  state.counters["frames"] = static_cast<double>(names.size());
+  state.counters["all_KB"] = static_cast<double>(bytes) / 1024;
+  state.counters["bound_KB"] = static_cast<double>(Skin::kCacheBytes) / 1024;
+}
+BENCHMARK(BM_BuiltInMascotFramesKept)
+    ->Args({609, 421})
+    ->Args({300, 210})
+    ->Args({150, 105})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The real thing: the built-in document and frames, switching to the longest printing animation
+// (43 items over 27 images) from WAIT, as the mascot does when a notice arrives.
+void BM_SetBuiltInLongestPrint(benchmark::State& state) {
+  MapResourceRegistry& registry = BuiltIn();
   SpngDecoder png;
   LibxmlDocumentFactory xml;
   IconvCodepage codepage;

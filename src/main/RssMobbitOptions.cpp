@@ -17,7 +17,8 @@ void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command) {
   app.final_callback([&app, &command] { command.settingsGiven = app.count("--settings") > 0; });
   CLI::Option* headless =
       app.add_flag("--headless", command.headless, "run on the in-memory port (simulation, tests)");
-  app.add_flag("--demo", command.demo, "start a local news server with sample items and read it");
+  app.add_flag("--demo", command.demo,
+               "start mobbit-newsd beside this program with sample items and read it");
   app.add_option("--demo-db", command.demoDatabase, "the demo server's database file")
       ->type_name("PATH")
       ->needs("--demo");

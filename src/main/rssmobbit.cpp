@@ -1,6 +1,5 @@
 // rssmobbit: the mascot. `--headless` runs it on the in-memory port for simulation and tests;
 // otherwise it runs on the desktop through the Qt port. The options are in RssMobbitOptions.
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,12 +15,17 @@
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/DesktopPaths.h"
-#include "platform/posix/IconvCodepage.h"
 #include "platform/posix/XdgLoginStart.h"
 #include "resources/BuiltInResources.h"
 #include "services/ResourceRegistry.h"
 
 namespace {
+
+std::filesystem::path ThisProgram(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path(argv0) : self;
+}
 
 // How the session starts this program at login: this executable, with the settings file this run
 // was told to use (a relative one made absolute, since the session starts elsewhere).
@@ -50,11 +54,11 @@ int main(int argc, char** argv) {
     options.mascot.settingsPath = DesktopPaths::ConfigFolder() / SettingsFile::kFileName;
   }
 
-  IconvCodepage codepage;
   std::unique_ptr<DemoMode> demoMode;
   if (command.demo) {
     try {
-      demoMode = std::make_unique<DemoMode>(codepage, std::time(nullptr), command.demoDatabase);
+      demoMode = std::make_unique<DemoMode>(DemoMode::FindServer(ThisProgram(argv[0])),
+                                            command.demoDatabase);
     } catch (const std::exception& error) {
       std::cerr << "rssmobbit: the demo server cannot start: " << error.what() << "\n";
       return 1;

@@ -1,5 +1,7 @@
 #include "skin/Animation.h"
 
+#include <algorithm>
+
 #include "services/Clock.h"
 
 Animation::Animation(int type, std::string printType, bool loop, std::vector<std::string> fileNames,
@@ -19,17 +21,20 @@ void Animation::Start(const SkinServices& services, FrameCache* cache) {
   finished_ = frames_.size() == 1;
 }
 
-std::shared_ptr<AnimationColunm> Animation::FrameFor(std::size_t index) {
+std::shared_ptr<const ScaledFrame> Animation::FrameFor(std::size_t index, int width, int height) {
+  const std::string& name = fileNames_[index];
+  // The picture depends on the name alone: the same image shown for another time is shared too.
   for (const auto& other : frames_) {
-    if (other && other->Name() == fileNames_[index] && other->Duration() == durations_[index]) {
+    if (other && other->Name() == name && other->Width() == width && other->Height() == height) {
       return other;
     }
   }
-  std::shared_ptr<AnimationColunm> frame =
-      cache_ != nullptr ? cache_->Find(fileNames_[index], durations_[index]) : nullptr;
+  std::shared_ptr<const ScaledFrame> frame =
+      cache_ != nullptr ? cache_->Find(name, width, height) : nullptr;
   if (!frame) {
-    frame = std::make_shared<AnimationColunm>(services_->resources, services_->png,
-                                              fileNames_[index], durations_[index]);
+    // The decoded image is needed only to make the frame at its shown size.
+    AnimationColunm image(services_->resources, services_->png, name, durations_[index]);
+    frame = std::make_shared<const ScaledFrame>(image, width, height);
     if (cache_ != nullptr) cache_->Keep(frame);
   }
   return frame;
@@ -48,7 +53,8 @@ void Animation::Advance() {
       }
       if (!shownAgain) {
         // Slots behind us are never drawn again, so every slot sharing this image lets go of it.
-        std::shared_ptr<AnimationColunm> current = frames_[static_cast<std::size_t>(frameIndex_)];
+        const std::shared_ptr<const ScaledFrame> current =
+            frames_[static_cast<std::size_t>(frameIndex_)];
         for (int i = 0; i <= frameIndex_; ++i) {
           auto& slot = frames_[static_cast<std::size_t>(i)];
           if (slot && slot == current) slot.reset();
@@ -83,8 +89,13 @@ bool Animation::IsFrameDue(const Clock& clock) const {
 void Animation::Draw(Bitmap& target, const Rect& rect, const Clock& clock) {
   if (frames_.empty()) return;
   if (IsFrameDue(clock)) Advance();
+  // The frame always fills the target from its origin, whatever the rectangle's position.
+  const int width = std::max(rect.Width(), 0);
+  const int height = std::max(rect.Height(), 0);
   auto& frame = frames_[static_cast<std::size_t>(frameIndex_)];
-  if (!frame && services_ != nullptr) frame = FrameFor(static_cast<std::size_t>(frameIndex_));
-  if (frame) frame->Draw(target, Rect{0, 0, rect.Width(), rect.Height()});
+  if ((!frame || frame->Width() != width || frame->Height() != height) && services_ != nullptr) {
+    frame = FrameFor(static_cast<std::size_t>(frameIndex_), width, height);
+  }
+  if (frame) frame->Draw(target);
   frameStart_ = clock.MillisecondsSinceStart();
 }

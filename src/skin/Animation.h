@@ -1,7 +1,7 @@
 #pragma once
 // One animation of the animation XML: its frame names and times, and, while it is the current
-// animation of a skin, its playback position and the frames decoded so far: each is decoded when
-// it is first shown, so a switch costs nothing however long the animation is.
+// animation of a skin, its playback position and its frames at the size they are shown so far:
+// each is made when it is first shown, so a switch costs nothing however long the animation is.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "skin/AnimationColunm.h"
 #include "skin/FrameCache.h"
+#include "skin/ScaledFrame.h"
 #include "skin/SkinServices.h"
 
 class Animation {
@@ -16,9 +17,9 @@ class Animation {
   Animation(int type, std::string printType, bool loop, std::vector<std::string> fileNames,
             std::vector<int> durations);
 
-  // Shows the first frame from now. Frames are decoded as they come up (repeats of a name and
-  // duration share one image); with a cache, they are looked for and kept there. Both `services`
-  // and `cache` must outlive the animation's playing.
+  // Shows the first frame from now. Frames are decoded and scaled as they come up (repeats of a
+  // name share one frame); with a cache, they are looked for and kept there. Both `services` and
+  // `cache` must outlive the animation's playing.
   void Start(const SkinServices& services, FrameCache* cache = nullptr);
   void ReleaseFrames();
   // Moves to the next frame; a non-looping animation lets go of an image it will not show again.
@@ -37,19 +38,19 @@ class Animation {
   const std::vector<std::string>& FileNames() const { return fileNames_; }
   const std::vector<int>& Durations() const { return durations_; }
   // Slots are empty until their frame is first shown, and again once a non-looping animation has
-  // passed them for good; shared images are the same object in several slots.
-  const std::vector<std::shared_ptr<AnimationColunm>>& Frames() const { return frames_; }
+  // passed them for good; shared frames are the same object in several slots.
+  const std::vector<std::shared_ptr<const ScaledFrame>>& Frames() const { return frames_; }
 
  private:
-  // The image for slot `index`: a slot of the same name and duration that holds one, the cache,
-  // or a fresh decoding.
-  std::shared_ptr<AnimationColunm> FrameFor(std::size_t index);
+  // The frame for slot `index` at that size: a slot of the same name that holds one, the cache,
+  // or the image decoded and scaled.
+  std::shared_ptr<const ScaledFrame> FrameFor(std::size_t index, int width, int height);
 
   bool loop_;
   bool finished_ = false;
   std::string printType_;
   int type_;
-  std::vector<std::shared_ptr<AnimationColunm>> frames_;
+  std::vector<std::shared_ptr<const ScaledFrame>> frames_;
   std::vector<std::string> fileNames_;
   std::vector<int> durations_;
   int frameIndex_ = 0;

@@ -5,6 +5,7 @@
 
 #include "services/PngDecoder.h"
 #include "services/ResourceRegistry.h"
+#include "skin/PixelOver.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ bool Sample(int sourceWidth, int sourceHeight, const Bitmap& target, const Rect&
     s.row.push_back(static_cast<int>(((2LL * (y - rect.top) + 1) * sourceHeight) / (2LL * height)));
   }
   return true;
-}
-
-// Premultiplied source-over, rounded: result = source + target * (255 - alpha) / 255.
-inline void Over(const std::uint8_t* s, std::uint8_t* to) {
-  const unsigned sa = s[3];
-  if (sa == 255) {
-    std::memcpy(to, s, 4);
-  } else if ((s[0] | s[1] | s[2] | sa) != 0) {
-    const unsigned keep = 255 - sa;
-    for (int c = 0; c < 4; ++c)
-      to[c] = static_cast<std::uint8_t>(s[c] + (to[c] * keep + 127) / 255);
-  }
 }
 
 }  // namespace
@@ -88,7 +77,7 @@ void AnimationColunm::Draw(Bitmap& target, const Rect& rect) {
         static_cast<std::size_t>(s.row[static_cast<std::size_t>(y - s.y0)]) * width_;
     std::uint8_t* to = target.Row(y) + s.x0 * 4;
     for (int column : s.column) {
-      Over(palette_.data() + from[column] * 4, to);
+      PixelOver(palette_.data() + from[column] * 4, to);
       to += 4;
     }
   }
@@ -122,7 +111,7 @@ void AnimationColunm::Blend(const Bitmap& source, Bitmap& target, const Rect& re
     const std::uint8_t* from = source.Row(s.row[static_cast<std::size_t>(y - s.y0)]);
     std::uint8_t* to = target.Row(y) + s.x0 * 4;
     for (int column : s.column) {
-      Over(from + column * 4, to);
+      PixelOver(from + column * 4, to);
       to += 4;
     }
   }

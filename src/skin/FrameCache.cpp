@@ -1,8 +1,18 @@
 #include "skin/FrameCache.h"
 
-std::shared_ptr<AnimationColunm> FrameCache::Find(const std::string& name, int duration) {
+void FrameCache::UseSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  frames_.clear();
+  bytes_ = 0;
+  width_ = width;
+  height_ = height;
+}
+
+std::shared_ptr<const ScaledFrame> FrameCache::Find(const std::string& name, int width,
+                                                    int height) {
+  UseSize(width, height);
   for (auto it = frames_.begin(); it != frames_.end(); ++it) {
-    if ((*it)->Name() == name && (*it)->Duration() == duration) {
+    if ((*it)->Name() == name) {
       frames_.splice(frames_.begin(), frames_, it);
       return frames_.front();
     }
@@ -10,9 +20,9 @@ std::shared_ptr<AnimationColunm> FrameCache::Find(const std::string& name, int d
   return nullptr;
 }
 
-void FrameCache::Keep(std::shared_ptr<AnimationColunm> frame) {
+void FrameCache::Keep(std::shared_ptr<const ScaledFrame> frame) {
   if (!frame || frame->Bytes() > capacity_) return;
-  if (Find(frame->Name(), frame->Duration())) return;
+  if (Find(frame->Name(), frame->Width(), frame->Height())) return;
   bytes_ += frame->Bytes();
   frames_.push_front(std::move(frame));
   while (bytes_ > capacity_) {

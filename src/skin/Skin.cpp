@@ -94,11 +94,7 @@ void Skin::SetAnimation(int type, std::string_view printType, int index) {
     }
     ++match;
   }
-  // Only the standing animation comes back all day; the others decode their frames as they play
-  // and let go of them, which keeps the peak of a long notice low.
-  if (currentAnimation_ != nullptr) {
-    currentAnimation_->Start(services_, currentAnimation_->Type() == WAIT ? &cache_ : nullptr);
-  }
+  if (currentAnimation_ != nullptr) currentAnimation_->Start(services_, &cache_);
   switching_ = false;
 }
 

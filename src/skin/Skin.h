@@ -41,10 +41,9 @@ class Skin : public IDrawAble {
   const Animation* CurrentAnimation() const { return currentAnimation_; }
   const FrameCache& Cache() const { return cache_; }
 
-  // Room for the frames of the standing animation: the blink shows five distinct 609 x 421
-  // palette frames (257 KB each). With less, each return to standing after an act would decode
-  // all five again, since the least recently used one is always the next one needed.
-  static constexpr std::size_t kCacheBytes = 1536 * 1024;
+  // Room for the frames at their shown size: the blink and the acts come back all day, and a
+  // frame kept costs only the pixels that show.
+  static constexpr std::size_t kCacheBytes = 4 * 1024 * 1024;
 
  private:
   void Load();

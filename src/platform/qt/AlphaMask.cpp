@@ -2,17 +2,33 @@
 
 #include <QRect>
 #include <algorithm>
+#include <cstring>
 
 AlphaMask::AlphaMask(const Bitmap& picture)
     : width_(picture.Width()),
       height_(picture.Height()),
       wordsPerRow_((picture.Width() + 63) / 64) {
   bits_.assign(static_cast<std::size_t>(wordsPerRow_) * height_, 0);
+  // Made at every present, over a picture that is mostly transparent: eight pixels whose alpha
+  // bytes are all 0 are passed over in one test.
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000;
   for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* alpha = picture.Row(y) + 3;
+    const std::uint8_t* pixels = picture.Row(y);
     std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
-    for (int x = 0; x < width_; ++x, alpha += 4) {
-      if (*alpha != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
+    int x = 0;
+    while (x < width_) {
+      if (x + 8 <= width_) {
+        std::uint64_t eight[4];
+        std::memcpy(eight, pixels + x * 4, sizeof eight);
+        if (((eight[0] | eight[1] | eight[2] | eight[3]) & kAlphas) == 0) {
+          x += 8;
+          continue;
+        }
+      }
+      const int end = std::min(x + 8, width_);
+      for (; x < end; ++x) {
+        if (pixels[x * 4 + 3] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
+      }
     }
   }
   FindAny();

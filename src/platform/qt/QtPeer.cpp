@@ -63,28 +63,63 @@ QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPai
 
 QtPeer::~QtPeer() = default;
 
+namespace {
+
+// The smallest rectangle holding every pixel where `next` differs from `shown` (same size); empty
+// when they are the same.
+QRect ChangedArea(const QImage& shown, const Bitmap& next) {
+  const int width = next.Width();
+  int top = -1, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < next.Height(); ++y) {
+    const std::uint8_t* was = shown.constScanLine(y);
+    const std::uint8_t* now = next.Row(y);
+    if (std::memcmp(was, now, static_cast<std::size_t>(next.Pitch())) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x = 0;
+    while (x < left && std::memcmp(was + x * 4, now + x * 4, 4) == 0) ++x;
+    left = x;
+    x = width - 1;
+    while (x > right && std::memcmp(was + x * 4, now + x * 4, 4) == 0) --x;
+    right = x;
+  }
+  if (top < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
 void QtPeer::Present(const Bitmap& picture, int x, int y, double scale) {
-  // A picture of the same size is copied into the one shown before, not into a new image.
+  const bool scaled = scale != 1.0 && scale > 0;
+  // Only what changed is repainted and sent to the X server: a blink changes the eyes, a move
+  // nothing at all. A picture of another size, or drawn for a scaled screen, is sent whole.
+  QRect changed(0, 0, picture.Width(), picture.Height());
   if (picture_.width() != picture.Width() || picture_.height() != picture.Height()) {
     picture_ = QImage(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
+  } else if (presented_ && !scaled) {
+    changed = ChangedArea(picture_, picture);
   }
   // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a little-endian machine.
-  for (int row = 0; row < picture.Height(); ++row) {
+  for (int row = changed.top(); row <= changed.bottom(); ++row) {
     std::memcpy(picture_.scanLine(row), picture.Row(row),
                 static_cast<std::size_t>(picture.Pitch()));
   }
   int width = picture.Width();
   int height = picture.Height();
-  if (scale != 1.0 && scale > 0) {
+  if (scaled) {
     width = static_cast<int>(std::lround(width / scale));
     height = static_cast<int>(std::lround(height / scale));
     ApplyMask(AlphaMask(picture, width, height));
-  } else {
+  } else if (!changed.isEmpty() || !presented_) {
     ApplyMask(AlphaMask(picture));
   }
   presented_ = true;
   setGeometry(x, y, std::max(width, 1), std::max(height, 1));
-  update();
+  if (scaled) {
+    update();
+  } else if (!changed.isEmpty()) {
+    update(changed);
+  }
 }
 
 void QtPeer::ApplyMask(AlphaMask mask) {

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QTest>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -175,6 +176,44 @@ TEST_F(QtPortTest, PresentPlacesTheWindowAndOnlyOpaquePixelsTakeTheMouse) {
   // A picture with nothing in it lets every click through.
   port_.Present(a.Handle(), Bitmap(60, 60), 10, 20);
   EXPECT_FALSE(peer.TakesMouseAt(QPoint(30, 25)));
+}
+
+TEST_F(QtPortTest, APictureOfTheSameSizeReplacesTheShownOneWhateverPartChanged) {
+  Recorder a(port_, log_, "a");
+  a.Create(WindowKind::kLayeredPopup, WindowHandle{}, true);
+  QtPeer& peer = *port_.PeerOf(a.Handle());
+  // Each step sets a few pixels of the previous picture (x, y, alpha): only that part is sent on,
+  // but the window must then hold exactly the new picture and take the mouse by it.
+  struct Pixel {
+    int x, y;
+    std::uint8_t alpha;
+  };
+  const std::vector<std::vector<Pixel>> steps = {
+      {{0, 0, 255}},                         // the first pixel
+      {{36, 36, 255}},                       // the last
+      {},                                    // nothing: the same picture again
+      {{5, 17, 128}, {30, 3, 255}},          // two apart: one area over both
+      {{0, 0, 0}, {36, 36, 0}, {5, 17, 0}},  // cleared again
+      {{20, 36, 9}, {20, 0, 9}},             // the first and last rows of one column
+  };
+  Bitmap picture = Square(37, 30);
+  port_.Present(a.Handle(), picture, 10, 20);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (const Pixel& p : steps[i]) {
+      std::uint8_t* bytes = picture.Row(p.y) + p.x * 4;
+      bytes[0] = bytes[3] = p.alpha;
+    }
+    port_.Present(a.Handle(), picture, 10, 20);
+    const QImage& shown = peer.Picture();
+    ASSERT_EQ(shown.size(), QSize(37, 37));
+    for (int y = 0; y < 37; ++y) {
+      ASSERT_EQ(std::memcmp(shown.constScanLine(y), picture.Row(y), 37 * 4), 0)
+          << "step " << i << " row " << y;
+    }
+    for (const Pixel& p : steps[i]) {
+      EXPECT_EQ(peer.TakesMouseAt(QPoint(p.x, p.y)), p.alpha != 0) << "step " << i;
+    }
+  }
 }
 
 TEST_F(QtPortTest, TopmostAndVisibilityAreKeptPerWindow) {

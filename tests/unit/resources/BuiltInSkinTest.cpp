@@ -190,8 +190,8 @@ TEST_F(BuiltInSkinTest, FramesAreDecodedAtTheTableSizeAsTheyAreShown) {
     skin.Draw(target, Rect{0, 0, 1, 1});
     const auto& frame = a->Frames()[static_cast<std::size_t>(a->FrameIndex())];
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->Width(), 609);
-    EXPECT_EQ(frame->Height(), 421);
+    EXPECT_EQ(frame->SourceWidth(), 609);
+    EXPECT_EQ(frame->SourceHeight(), 421);
     clock.Advance(
         static_cast<std::int32_t>(std::max<std::int64_t>(skin.MillisecondsToFrameDue(), 0)));
   }
@@ -199,14 +199,14 @@ TEST_F(BuiltInSkinTest, FramesAreDecodedAtTheTableSizeAsTheyAreShown) {
   skin.SetAnimation(BALLOON, "", 0);
   ASSERT_EQ(skin.CurrentAnimation()->Frames().size(), 1u);
   skin.Draw(target, Rect{0, 0, 1, 1});
-  EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->Width(), 485);
-  EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->Height(), 305);
+  EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->SourceWidth(), 485);
+  EXPECT_EQ(skin.CurrentAnimation()->Frames()[0]->SourceHeight(), 305);
 }
 
 // Plays the current animation through once, drawing each frame as the window would, and gives
 // the images it showed.
-std::set<const AnimationColunm*> PlayThrough(Skin& skin, FakeClock& clock) {
-  std::set<const AnimationColunm*> shown;
+std::set<const ScaledFrame*> PlayThrough(Skin& skin, FakeClock& clock) {
+  std::set<const ScaledFrame*> shown;
   const Animation* a = skin.CurrentAnimation();
   Bitmap target(1, 1);
   for (std::size_t slot = 0; slot < a->FileNames().size(); ++slot) {

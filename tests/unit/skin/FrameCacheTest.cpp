@@ -10,13 +10,15 @@
 
 namespace {
 
-// Square frames of `side` pixels in one colour.
+// Square frames of `side` pixels in one colour, shown at their own size unless told.
 class FrameCacheTest : public ::testing::Test {
  public:
-  std::shared_ptr<AnimationColunm> Frame(const std::string& name, int side, int duration = 100) {
+  std::shared_ptr<const ScaledFrame> Frame(const std::string& name, int side, int shown = 0) {
     images.push_back(fixture::SolidPng(side, side, {1, 2, 3, 255}));
     registry.Add("PNG", name, images.back());
-    return std::make_shared<AnimationColunm>(registry, png, name, duration);
+    AnimationColunm image(registry, png, name, 100);
+    if (shown == 0) shown = side;
+    return std::make_shared<const ScaledFrame>(image, shown, shown);
   }
 
   std::deque<std::vector<std::uint8_t>> images;
@@ -32,17 +34,34 @@ TEST_F(FrameCacheTest, KeepsWithinItsBytesDroppingTheLeastRecentlyUsed) {
   cache.Keep(a);
   cache.Keep(b);
   cache.Keep(c);
-  EXPECT_EQ(cache.Find("a", 100), a);  // now the most recent: b goes first
-  EXPECT_EQ(cache.Find("a", 200), nullptr);
+  EXPECT_EQ(cache.Find("a", 10, 10), a);  // now the most recent: b goes first
   cache.Keep(Frame("d", 10));
-  EXPECT_EQ(cache.Find("b", 100), nullptr);
-  EXPECT_EQ(cache.Find("c", 100), c);
+  EXPECT_EQ(cache.Find("b", 10, 10), nullptr);
+  EXPECT_EQ(cache.Find("c", 10, 10), c);
   EXPECT_EQ(cache.Bytes(), 3 * each);
   cache.Keep(c);  // already there: kept once
   EXPECT_EQ(cache.Count(), 3u);
-  cache.Keep(Frame("big", 60));  // larger than the whole cache: not kept, nothing dropped
-  EXPECT_EQ(cache.Find("big", 100), nullptr);
+  cache.Keep(Frame("big", 10, 60));  // larger than the whole cache: not kept, nothing dropped
   EXPECT_EQ(cache.Count(), 3u);
+  EXPECT_EQ(cache.Bytes(), 3 * each);
+}
+
+TEST_F(FrameCacheTest, AnotherSizeEmptiesIt) {
+  FrameCache cache(1 << 20);
+  auto a = Frame("a", 10);
+  cache.Keep(a);
+  cache.Keep(Frame("b", 10));
+  EXPECT_EQ(cache.Find("a", 10, 10), a);
+  // The size preset or the screen's scale changed: the frames of the old size are of no use.
+  EXPECT_EQ(cache.Find("a", 20, 20), nullptr);
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
+  auto big = Frame("a2", 10, 20);
+  cache.Keep(big);
+  EXPECT_EQ(cache.Find("a2", 20, 20), big);
+  cache.Keep(Frame("c", 10));  // a frame of another size replaces what is kept
+  EXPECT_EQ(cache.Find("c", 10, 10)->Width(), 10);
+  EXPECT_EQ(cache.Count(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/SpngDecoder.h"
+#include "services/PngDecoder.h"
 #include "services/ResourceRegistry.h"
 #include "support/FakeClock.h"
 #include "support/PngFixture.h"
@@ -161,12 +162,12 @@ TEST_F(SkinTest, NonLoopingAnimationSharesAndReleasesFramesAndFinishesOnTheDueDr
 
   std::vector<std::size_t> held;
   EXPECT_EQ(PlayAsOwner(*this, skin, 28, &held), "baac");
-  // Each image is decoded when first shown. Leaving b (never shown again) frees it; leaving the
-  // last a of 500 ms frees that one; the shared a of 100 ms stays, as slots behind are only
-  // emptied with the image just left.
-  EXPECT_EQ(held, (std::vector<std::size_t>{2, 2, 3, 3}));
-  EXPECT_EQ(frames[0], frames[2]);  // same name and duration: one image
-  EXPECT_EQ(frames[3], nullptr);    // same name, other duration: its own image, now let go
+  // Each frame is made when first shown. Leaving b (never shown again) frees it. Every a is one
+  // frame whatever its time, as the picture is the same, so leaving the last a empties every
+  // slot of it, the ones behind included.
+  EXPECT_EQ(held, (std::vector<std::size_t>{2, 2, 3, 1}));
+  EXPECT_EQ(frames[0], nullptr);
+  EXPECT_EQ(frames[3], nullptr);
   EXPECT_FALSE(skin.IsFinished());
   EXPECT_EQ(PlayAsOwner(*this, skin, 1), "c");  // the draw that finds the last frame due
   EXPECT_TRUE(skin.IsFinished());               // finishes it, and the frame stays
@@ -189,7 +190,7 @@ TEST_F(SkinTest, TellsWhenTheFrameIsDue) {
   EXPECT_EQ(skin.MillisecondsToFrameDue(), -1);  // one frame: never
 }
 
-TEST_F(SkinTest, StandingFramesAreKeptForTheNextReturnAndOthersAreNot) {
+TEST_F(SkinTest, StandingFramesAreKeptForTheNextReturn) {
   Skin skin(Services());
   EXPECT_EQ(PlayAsOwner(*this, skin, 1 + 700 / 33 + 2 * (100 / 33 + 1)), "bca");
   const auto standing = skin.CurrentAnimation()->Frames();
@@ -197,12 +198,53 @@ TEST_F(SkinTest, StandingFramesAreKeptForTheNextReturnAndOthersAreNot) {
 
   skin.SetAnimation(PRINT, literals::kPrintTypeNotice, 0);
   EXPECT_EQ(Shown(skin), "a");
-  EXPECT_EQ(skin.Cache().Count(), 3u);  // a of PRINT is not a of WAIT (another duration)
+  EXPECT_EQ(skin.Cache().Count(), 3u);  // a of PRINT is a of WAIT: the same picture
   skin.SetAnimation(WAIT, "", 0);
   EXPECT_EQ(Shown(skin), "a");
   EXPECT_EQ(skin.CurrentAnimation()->Frames()[0],
             standing[0]);  // the same image, not decoded again
 }
+// Counts the decodings, to tell which draws made their frame anew.
+class CountingPng : public PngDecoder {
+ public:
+  explicit CountingPng(const PngDecoder& real) : real_(real) {}
+  bool Decode(std::span<const std::uint8_t> bytes, DecodedImage& out) const override {
+    ++count;
+    return real_.Decode(bytes, out);
+  }
+  mutable int count = 0;
+
+ private:
+  const PngDecoder& real_;
+};
+
+TEST_F(SkinTest, AnActShownAgainDecodesNothingUntilTheSizeChanges) {
+  CountingPng counting(png);
+  Skin skin(SkinServices{registry, counting, xml, codepage, clock});
+  // Plays the notice act through at `side` x `side`, as a window of that size shows it.
+  auto play = [&](int side) {
+    const int before = counting.count;
+    skin.SetAnimation(PRINT, literals::kPrintTypeNotice, 0);
+    for (int draws = 0; draws < 10 && !skin.IsFinished(); ++draws) {
+      Bitmap target(side, side);
+      skin.Draw(target, Rect{0, 0, side, side});
+      clock.Advance(static_cast<std::int32_t>(skin.MillisecondsToFrameDue()) + 1);
+    }
+    EXPECT_TRUE(skin.IsFinished());
+    return counting.count - before;
+  };
+  struct Step {
+    int side;
+    int decodes;
+  } steps[] = {
+      {2, 3},          // first show: a, b and c
+      {2, 0},          // again: every frame is kept at its size
+      {3, 3},          // another size (a size preset, a screen scale): made anew
+      {3, 0}, {2, 3},  // the frames of the first size went with the change
+  };
+  for (const Step& step : steps) EXPECT_EQ(play(step.side), step.decodes) << step.side;
+}
+
 TEST_F(SkinTest, RedrawingMoreOftenThanTheDurationHoldsTheFrame) {
   Skin skin(Services());
   for (int i = 0; i < 50; ++i) {
