@@ -6,6 +6,7 @@
 #include "app/SizePresets.h"
 #include "services/Clock.h"
 #include "services/LoginStart.h"
+#include "services/XmlDocument.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
