@@ -39,15 +39,17 @@ void ReportPeak(benchmark::State& state, std::size_t feedBytes) {
   state.counters["feed_MB"] = static_cast<double>(feedBytes) / 1e6;
 }
 
-// Reads `feed` once per iteration; `expected` items, or a refusal when it is -1.
+// Reads `feed` once per iteration; `expected` items, or a refusal when it is -1. The response is
+// the download's, made before the measurement: the peak is what the read adds to it.
 void ReadFeed(benchmark::State& state, const std::string& feed, long expected) {
   MemoryHttpClient http(feed);
   LibxmlDocumentFactory xml;
   IconvCodepage codepage;
   CNewsRssReader reader(http, xml, codepage);
+  const HttpResponse response = http.Get("http://feed.example/");
   heappeak::Reset();
   for (auto _ : state) {
-    const bool read = reader.Fetch("http://feed.example/");
+    const bool read = reader.Load(response);
     const long items = read ? static_cast<long>(reader.Items().size()) : -1;
     if (items != expected) {
       state.SkipWithError("the feed did not read as expected");

@@ -13,20 +13,39 @@ bool StartsWith(std::string_view text, std::string_view start) {
 
 }  // namespace
 
-std::size_t MarkupGuard::SkipText(std::string_view bytes, std::size_t at) const {
-  // Text is most of a feed: where each unit is a byte, the next "<" is found without a step for
-  // every byte before it.
-  if (units_ != Units::kBytes || state_ != State::kText) return at;
-  const void* found = std::memchr(bytes.data() + at, '<', bytes.size() - at);
-  return found == nullptr
-             ? bytes.size()
-             : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+std::size_t MarkupGuard::SkipInert(std::string_view bytes, std::size_t at) const {
+  // Most bytes of a feed change nothing here: where each unit is a byte, the next one that can is
+  // found without a step for every byte before it.
+  if (units_ != Units::kBytes) return at;
+  const auto next = [&](char c) {
+    const void* found = std::memchr(bytes.data() + at, c, bytes.size() - at);
+    return found == nullptr
+               ? bytes.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+  };
+  switch (state_) {
+    case State::kText:
+      return next('<');
+    case State::kValue:
+      return next(static_cast<char>(quote_));
+    case State::kEndTag:
+      return next('>');
+    case State::kTag:
+      while (at < bytes.size()) {
+        const char c = bytes[at];
+        if (c == '"' || c == '\'' || c == '=' || c == '>') break;
+        ++at;
+      }
+      return at;
+    default:
+      return at;
+  }
 }
 
 bool MarkupGuard::Pass(std::string_view bytes) {
   std::size_t at = 0;
   while (state_ != State::kRefused) {
-    at = SkipText(bytes, at);
+    at = SkipInert(bytes, at);
     if (at >= bytes.size()) break;
     unsigned c = static_cast<unsigned char>(bytes[at++]);
     if (units_ != Units::kBytes) {

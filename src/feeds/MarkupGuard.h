@@ -28,7 +28,8 @@ class MarkupGuard {
 
   // One character of markup (non-ASCII characters come as 0x80).
   void Step(unsigned c);
-  std::size_t SkipText(std::string_view bytes, std::size_t at) const;
+  // Where the next unit that can change the state is, from `at` on.
+  std::size_t SkipInert(std::string_view bytes, std::size_t at) const;
 
   std::size_t maxAttributes_;
   Units units_;
