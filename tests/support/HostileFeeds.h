@@ -187,14 +187,11 @@ inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
   }
 }
 
-// What a small gzip download can inflate to within the download cap: 8 MiB of empty elements.
-// The items around them read as ever, and nothing of the flood is kept.
-inline std::string ElementFlood() {
-  return Feed(Item("before") + Repeat("<a/>", 2000000) + Item("after"));
-}
-
-inline void ExpectElementFloodRead(Readers& readers) {
-  const std::vector<const FeedItem*> read = readers.ReadAll(ElementFlood());
+// What a small gzip download can inflate to within the download cap: 8 MiB of empty elements
+// (2,000,000 of them). The items around them read as ever, and nothing of the flood is kept.
+inline void ExpectElementFloodRead(Readers& readers, std::size_t elements = 2000000) {
+  const std::vector<const FeedItem*> read =
+      readers.ReadAll(Feed(Item("before") + Repeat("<a/>", elements) + Item("after")));
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0]->title, "before");
   EXPECT_EQ(read[1]->title, "after");
