@@ -209,8 +209,8 @@ double LongestGap(const std::string& url, Mode mode) {
       });
       return;
     }
-    reads.StartWork(request, [&](HttpResponse response) {
-      auto read = std::make_shared<RssFetcher::Result>(reader.Parse(response));
+    reads.StartWork(request, [&](HttpResponse response, const std::atomic<bool>& cancelled) {
+      auto read = std::make_shared<RssFetcher::Result>(reader.Parse(response, &cancelled));
       return AsyncHttpClient::Task([&, read] {
         reader.Adopt(std::move(*read));
         done = true;

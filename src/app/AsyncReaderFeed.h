@@ -41,17 +41,20 @@ class AsyncReaderFeed final : public FeedReader {
     const Reader& reader = reader_;
     // Set before starting: a client that waits for its read ends it inside StartWork.
     inFlight_ = true;
-    const bool started = http_.StartWork(
-        std::move(request), [this, &reader, ended = std::move(ended)](HttpResponse response) {
-          // Where the download ran: only the reader's const reading is used here.
-          auto read = std::make_shared<Read>(Read{response.status, reader.Parse(response)});
-          return AsyncHttpClient::Task([this, ended, read] {
-            inFlight_ = false;
-            read_ = std::move(*read);
-            ended();
-            if (afterEnded_) afterEnded_();
-          });
-        });
+    const bool started = http_.StartWork(std::move(request), [this, &reader,
+                                                              ended = std::move(ended)](
+                                                                 HttpResponse response,
+                                                                 const std::atomic<bool>&
+                                                                     cancelled) {
+      // Where the download ran: only the reader's const reading is used here.
+      auto read = std::make_shared<Read>(Read{response.status, reader.Parse(response, &cancelled)});
+      return AsyncHttpClient::Task([this, ended, read] {
+        inFlight_ = false;
+        read_ = std::move(*read);
+        ended();
+        if (afterEnded_) afterEnded_();
+      });
+    });
     if (!started) inFlight_ = false;
     return started;
   }

@@ -15,8 +15,9 @@ bool CBlogRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_); }
 
 bool CBlogRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
 
-RssFetcher::Result CBlogRssReader::Parse(const HttpResponse& response) const {
-  return fetcher_.Parse(response, ReadItem);
+RssFetcher::Result CBlogRssReader::Parse(const HttpResponse& response,
+                                         const std::atomic<bool>* cancel) const {
+  return fetcher_.Parse(response, ReadItem, cancel);
 }
 
 bool CBlogRssReader::Adopt(RssFetcher::Result result) {

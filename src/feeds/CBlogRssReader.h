@@ -18,8 +18,10 @@ class CBlogRssReader {
   bool Fetch();
   // The same with the response of a read of Url() done elsewhere.
   bool Load(const HttpResponse& response);
-  // The items of a response, read on any thread without touching this reader's items.
-  RssFetcher::Result Parse(const HttpResponse& response) const;
+  // The items of a response, read on any thread without touching this reader's items; the read
+  // fails as soon as it sees `cancel` true.
+  RssFetcher::Result Parse(const HttpResponse& response,
+                           const std::atomic<bool>* cancel = nullptr) const;
   // Takes up what a Parse brought, as Load does; the previous items end here.
   bool Adopt(RssFetcher::Result result);
   const std::string& Url() const { return url_; }

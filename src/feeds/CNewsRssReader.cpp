@@ -19,8 +19,9 @@ bool CNewsRssReader::Fetch(const std::string& url) {
 
 bool CNewsRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
 
-RssFetcher::Result CNewsRssReader::Parse(const HttpResponse& response) const {
-  return fetcher_.Parse(response, ReadItem);
+RssFetcher::Result CNewsRssReader::Parse(const HttpResponse& response,
+                                         const std::atomic<bool>* cancel) const {
+  return fetcher_.Parse(response, ReadItem, cancel);
 }
 
 bool CNewsRssReader::Adopt(RssFetcher::Result result) {

@@ -18,8 +18,10 @@ class CNewsRssReader {
   bool Fetch(const std::string& url);
   // The same with the response of a read done elsewhere.
   bool Load(const HttpResponse& response);
-  // The items of a response, read on any thread without touching this reader's items.
-  RssFetcher::Result Parse(const HttpResponse& response) const;
+  // The items of a response, read on any thread without touching this reader's items; the read
+  // fails as soon as it sees `cancel` true.
+  RssFetcher::Result Parse(const HttpResponse& response,
+                           const std::atomic<bool>* cancel = nullptr) const;
   // Takes up what a Parse brought, as Load does; the previous items end here.
   bool Adopt(RssFetcher::Result result);
   // The items of the last read in document order; they stay owned by the reader.

@@ -34,8 +34,9 @@ bool CTwitterRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_);
 
 bool CTwitterRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
 
-RssFetcher::Result CTwitterRssReader::Parse(const HttpResponse& response) const {
-  return fetcher_.Parse(response, ReadItem);
+RssFetcher::Result CTwitterRssReader::Parse(const HttpResponse& response,
+                                            const std::atomic<bool>* cancel) const {
+  return fetcher_.Parse(response, ReadItem, cancel);
 }
 
 bool CTwitterRssReader::Adopt(RssFetcher::Result result) {

@@ -112,15 +112,20 @@ std::size_t ShiftJisCut(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-FeedSource::FeedSource(std::string_view body, const Codepage& codepage, std::size_t maxAttributes)
-    : rest_(body), codepage_(codepage), guard_(maxAttributes, Sniff(body).units) {
+FeedSource::FeedSource(std::string_view body, const Codepage& codepage, std::size_t maxAttributes,
+                       const std::atomic<bool>* cancel)
+    : rest_(body), codepage_(codepage), cancel_(cancel), guard_(maxAttributes, Sniff(body).units) {
   const Sniffed sniffed = Sniff(body);
   convert_ = sniffed.shiftJis;
   refused_ = !sniffed.checkable;
 }
 
 std::optional<std::string_view> FeedSource::Next() {
-  if (refused_) return std::nullopt;
+  if (refused_ || cancelled_) return std::nullopt;
+  if (cancel_ != nullptr && *cancel_) {
+    cancelled_ = true;
+    return std::nullopt;
+  }
   if (rest_.empty()) return std::string_view();
   std::string_view piece;
   if (convert_) {

@@ -3,6 +3,7 @@
 // before the parser sees it, and a Shift_JIS document converted piece by piece from code page
 // 932 (the table Japanese servers really use, so characters like 〜 and ① come back as they were
 // sent), never as a whole second copy.
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@ class FeedSource final : public XmlSource {
   // Big enough that a parser's work per piece outweighs the call, small enough to stay cheap.
   static constexpr std::size_t kPieceBytes = 64 * 1024;
 
-  FeedSource(std::string_view body, const Codepage& codepage, std::size_t maxAttributes);
+  // Once `cancel` is true, no further piece is handed out and the read fails.
+  FeedSource(std::string_view body, const Codepage& codepage, std::size_t maxAttributes,
+             const std::atomic<bool>* cancel = nullptr);
 
   // The encoding the pieces are really in, for the parser: "UTF-8" when this source converts,
   // empty when the document's own declaration holds.
@@ -26,10 +29,13 @@ class FeedSource final : public XmlSource {
   // The guard refused the document: a start tag with too many attributes, a declaration, or an
   // encoding in which markup cannot be told from text byte by byte.
   bool Refused() const { return refused_; }
+  bool Cancelled() const { return cancelled_; }
 
  private:
   std::string_view rest_;
   const Codepage& codepage_;
+  const std::atomic<bool>* cancel_;
+  bool cancelled_ = false;
   bool convert_ = false;
   bool refused_ = false;
   MarkupGuard guard_;

@@ -22,20 +22,22 @@ bool RssFetcher::Read(const HttpResponse& response, const ItemReader& readItem,
   return Adopt(Parse(response, readItem), items);
 }
 
-RssFetcher::Result RssFetcher::Parse(const HttpResponse& response,
-                                     const ItemReader& readItem) const {
+RssFetcher::Result RssFetcher::Parse(const HttpResponse& response, const ItemReader& readItem,
+                                     const std::atomic<bool>* cancel) const {
   Result result;
   if (!response.ok) {
     result.error = response.error.empty() ? "the feed could not be fetched" : response.error;
     return result;
   }
-  FeedSource source(response.body, codepage_, kMaxAttributes);
+  FeedSource source(response.body, codepage_, kMaxAttributes, cancel);
   ItemCollector collector(
       codepage_,
       [&readItem](const ItemCollector::FieldTexts& texts) { return readItem(ItemElement(texts)); },
       ItemCollector::Limits{kMaxItems, kMaxTextBytes, kMaxDepth});
   const XmlStreamEnd end = xml_.Read(source, collector, source.Encoding());
-  if (source.Refused()) {
+  if (source.Cancelled()) {
+    result.error = "the read was cancelled";
+  } else if (source.Refused()) {
     result.error =
         "the feed has an element with too many attributes, a declaration, or an encoding that "
         "cannot be checked";

@@ -4,6 +4,7 @@
 // item reading. The reading (Parse) touches nothing of the reader, so it runs wherever the
 // download ran; the user-interface thread only takes its result up (Adopt).
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -64,8 +65,10 @@ class RssFetcher {
   // The same with a response read elsewhere.
   bool Read(const HttpResponse& response, const ItemReader& readItem,
             std::vector<std::unique_ptr<FeedItem>>& items);
-  // Reads the items of `response`; safe on any thread, as the services are.
-  Result Parse(const HttpResponse& response, const ItemReader& readItem) const;
+  // Reads the items of `response`; safe on any thread, as the services are. Fails as soon as it
+  // sees `cancel` true.
+  Result Parse(const HttpResponse& response, const ItemReader& readItem,
+               const std::atomic<bool>* cancel = nullptr) const;
   // Replaces `items` with what a Parse brought; false when it failed.
   bool Adopt(Result result, std::vector<std::unique_ptr<FeedItem>>& items);
 

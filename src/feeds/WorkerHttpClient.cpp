@@ -21,7 +21,7 @@ bool WorkerHttpClient::StartWork(HttpRequest request, Work work) {
       [this, flight = flight_, request = std::move(request), work = std::move(work)]() mutable {
         HttpResponse response = transport_.Send(request);
         if (flight->cancelled) return;
-        Task reply = work(std::move(response));
+        Task reply = work(std::move(response), flight->cancelled);
         if (flight->cancelled) return;
         // The reply checks the flag again on the user-interface thread: Cancel may come in between,
         // and the client may even be gone by then.

@@ -11,7 +11,8 @@ bool VirtualTimeHttpClient::StartWork(HttpRequest request, Work work) {
   busy_ = true;
   flight_ = std::make_shared<Flight>();
   // The work runs where the transfer did, at once and in no virtual time.
-  Task reply = work(transport_.Send(request));
+  const std::atomic<bool> running{false};
+  Task reply = work(transport_.Send(request), running);
   port_.PostTaskAfter(latencyMs_, [this, flight = flight_, reply = std::move(reply)]() mutable {
     if (flight->cancelled) return;
     busy_ = false;

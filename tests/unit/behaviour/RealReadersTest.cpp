@@ -39,7 +39,8 @@ class WaitingAsyncHttp : public AsyncHttpClient {
  public:
   explicit WaitingAsyncHttp(HttpClient& http) : http_(http) {}
   bool StartWork(HttpRequest request, Work work) override {
-    work(http_.Send(request))();
+    const std::atomic<bool> running{false};
+    work(http_.Send(request), running)();
     return true;
   }
   bool Busy() const override { return false; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/posix/IconvCodepage.h"
@@ -78,6 +79,18 @@ TEST(FeedSource, OtherEncodingsPassAsTheyAreOrAreRefusedWhenMarkupCannotBeSeen) 
       EXPECT_EQ(*drained, test.body);
     }
   }
+}
+
+TEST(FeedSource, HandsOutNothingMoreOnceCancelled) {
+  const IconvCodepage codepage;
+  const std::string body = "<r>" + std::string(3 * FeedSource::kPieceBytes, 'x') + "</r>";
+  std::atomic<bool> cancel{false};
+  FeedSource source(body, codepage, 64, &cancel);
+  ASSERT_TRUE(source.Next().has_value());
+  cancel = true;
+  EXPECT_FALSE(source.Next().has_value());
+  EXPECT_TRUE(source.Cancelled());
+  EXPECT_FALSE(source.Refused());
 }
 
 }  // namespace

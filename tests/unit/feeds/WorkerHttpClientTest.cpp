@@ -122,7 +122,7 @@ TEST_F(WorkerHttpClientTest, WorkRunsOnTheWorkerAndOnlyItsResultReachesTheQueue)
   transport.Open();
   const std::thread::id ui_thread = std::this_thread::get_id();
   std::thread::id worked_on;
-  ASSERT_TRUE(client.StartWork(Get("feed"), [&](HttpResponse response) {
+  ASSERT_TRUE(client.StartWork(Get("feed"), [&](HttpResponse response, const std::atomic<bool>&) {
     worked_on = std::this_thread::get_id();
     const std::string read = response.body + " read";
     return AsyncHttpClient::Task([this, read] { answered.push_back(read); });
@@ -133,22 +133,19 @@ TEST_F(WorkerHttpClientTest, WorkRunsOnTheWorkerAndOnlyItsResultReachesTheQueue)
   EXPECT_EQ(answered, std::vector<std::string>{"feed read"});
   EXPECT_FALSE(client.Busy());
 
-  // Cancelled while its work runs: Cancel waits for the work, and its result never arrives.
+  // Cancelled while its work runs: the work sees the flag and gives up, Cancel returns once it
+  // has, and its result never arrives.
   std::atomic<bool> working{false};
-  std::atomic<bool> release{false};
-  ASSERT_TRUE(client.StartWork(Get("slow"), [&](HttpResponse) {
+  std::atomic<bool> gaveUp{false};
+  ASSERT_TRUE(client.StartWork(Get("slow"), [&](HttpResponse, const std::atomic<bool>& cancelled) {
     working = true;
-    while (!release) std::this_thread::sleep_for(1ms);
+    while (!cancelled) std::this_thread::sleep_for(1ms);
+    gaveUp = true;
     return AsyncHttpClient::Task([this] { answered.push_back("slow"); });
   }));
   while (!working) std::this_thread::sleep_for(1ms);
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(20ms);
-    release = true;
-  });
   client.Cancel();
-  EXPECT_TRUE(release) << "Cancel returned before the work ended";
-  releaser.join();
+  EXPECT_TRUE(gaveUp) << "Cancel returned before the work ended";
   EXPECT_EQ(answered, std::vector<std::string>{"feed read"});
 }
 
