@@ -1,5 +1,6 @@
-// How long the news reader takes to turn a large feed into items: 2,000 items in about 1 MiB,
-// served from memory so that only parsing, item reading and code page conversion are measured.
+// How long the news reader takes to turn a large feed into items: as many items as it keeps, in
+// about 1 MiB, served from memory so that only parsing, item reading and code page conversion
+// are measured.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kItems = 2000;
+constexpr auto kItems = static_cast<int>(RssFetcher::kMaxItems);
 constexpr std::size_t kFeedBytes = 1024 * 1024;
 
 std::string MakeFeed() {
@@ -43,7 +44,8 @@ void BM_NewsReaderParsesOneMegabyteFeed(benchmark::State& state) {
   IconvCodepage codepage;
   CNewsRssReader reader(http, xml, codepage);
   for (auto _ : state) {
-    if (!reader.Fetch("http://news.mobbit.example/feed") || reader.Items().size() != kItems) {
+    if (!reader.Fetch("http://news.mobbit.example/feed") ||
+        reader.Items().size() != RssFetcher::kMaxItems) {
       state.SkipWithError("the feed did not read into its items");
       break;
     }

@@ -1,11 +1,15 @@
 // The longest gap between two 33 ms ticks on the Qt port's event loop while one feed check runs,
 // from the tick that starts it until its items are in place (or it has failed). "Waiting" reads
 // inside the tick, as the program did before its reads left the user-interface thread; "Worker"
-// reads on a worker thread and takes the items up when the port hands the response back.
-// Reported as the iteration time (manual time), in milliseconds.
+// downloads and reads the feed into items on a worker thread, as the program does, and takes the
+// items up when the port hands them back. Besides a normal feed, a slow and a silent server, the
+// worst feeds within the download cap: 8 MiB of Shift_JIS, 100,000 items, an element of 80,000
+// attributes and 8 MiB of empty elements sent gzipped. Reported as the iteration time (manual
+// time), in milliseconds.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <zlib.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -40,6 +44,55 @@ std::string Feed() {
          "</channel></rss>";
 }
 
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string Rss(const std::string& items, const std::string& encoding = "UTF-8") {
+  return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?><rss version=\"2.0\"><channel>" +
+         items + "</channel></rss>";
+}
+
+std::string Attributes(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=\"\"";
+  return out;
+}
+
+std::string Gzip(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size())) + 32;
+  std::string out(size, '\0');
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// The hostile feeds, each just within the 8 MiB download cap.
+struct HostileFeeds {
+  std::string shiftJis =
+      Rss(Repeat("<item><title>" + Repeat("\x82\xa0", 4000) + "\x83</title></item>", 1000),
+          "Shift_JIS");
+  std::string manyItems =
+      Rss(Repeat("<item><title>t</title><link>http://a.example/</link></item>", 100000));
+  std::string attributes = Rss("<item><title" + Attributes(80000) + ">t</title></item>");
+  std::string elementFlood = Gzip(Rss(Repeat("<a/>", 2000000) + "<item><title>t</title></item>"));
+};
+
+const HostileFeeds& Hostile() {
+  static const HostileFeeds feeds;
+  return feeds;
+}
+
 // /normal answers at once; /slow sends 1 KB a second; /never keeps the connection and says
 // nothing until the server stops.
 class FeedServer {
@@ -60,6 +113,16 @@ class FeedServer {
     server_.Get("/never", [this](const httplib::Request&, httplib::Response&) {
       while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     });
+    const auto serve = [this](const char* path, const std::string& body, bool gzipped) {
+      server_.Get(path, [&body, gzipped](const httplib::Request&, httplib::Response& response) {
+        if (gzipped) response.set_header("Content-Encoding", "gzip");
+        response.set_content(body, "application/rss+xml");
+      });
+    };
+    serve("/shiftjis", Hostile().shiftJis, false);
+    serve("/items", Hostile().manyItems, false);
+    serve("/attributes", Hostile().attributes, false);
+    serve("/flood", Hostile().elementFlood, true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -98,7 +161,12 @@ QtApp& TheQt() {
 
 // Runs the 33 ms tick on the Qt event loop; the first tick starts the check, and the loop ends
 // one tick after the items are in place. Returns the longest gap between two ticks, in ms.
-double LongestGap(const std::string& url, bool worker) {
+// How a check reads: inside the tick; downloading on a worker and reading the feed on the
+// user-interface thread (as the program did before its reads left that thread whole); or both on
+// the worker.
+enum class Mode { kWaiting, kParseOnUi, kWorker };
+
+double LongestGap(const std::string& url, Mode mode) {
   TheQt();
   IconvCodepage codepage;
   LibxmlDocumentFactory xml;
@@ -127,16 +195,26 @@ double LongestGap(const std::string& url, bool worker) {
     }
     if (started) return;
     started = true;
-    if (!worker) {
+    if (mode == Mode::kWaiting) {
       reader.Fetch(url);
       done = true;
       return;
     }
     HttpRequest request;
     request.url = url;
-    reads.Start(request, [&](HttpResponse response) {
-      reader.Load(response);
-      done = true;
+    if (mode == Mode::kParseOnUi) {
+      reads.Start(request, [&](HttpResponse response) {
+        reader.Load(response);
+        done = true;
+      });
+      return;
+    }
+    reads.StartWork(request, [&](HttpResponse response, const std::atomic<bool>& cancelled) {
+      auto read = std::make_shared<RssFetcher::Result>(reader.Parse(response, &cancelled));
+      return AsyncHttpClient::Task([&, read] {
+        reader.Adopt(std::move(*read));
+        done = true;
+      });
     });
   });
   clock.start();
@@ -145,10 +223,10 @@ double LongestGap(const std::string& url, bool worker) {
   return static_cast<double>(longest);
 }
 
-void TickGap(benchmark::State& state, const char* path, bool worker) {
+void TickGap(benchmark::State& state, const char* path, Mode mode) {
   FeedServer server;
   for (auto _ : state) {
-    const double gapMs = LongestGap(server.Url(path), worker);
+    const double gapMs = LongestGap(server.Url(path), mode);
     state.SetIterationTime(gapMs / 1000.0);
     state.counters["longest_gap_ms"] = gapMs;
   }
@@ -158,27 +236,47 @@ void TickGap(benchmark::State& state, const char* path, bool worker) {
 
 // A never-answering and a 1 KB/s server hold a waiting read up to the 15 s deadline: one
 // iteration each is enough to see it.
-BENCHMARK_CAPTURE(TickGap, WaitingNeverAnswers, "/never", false)
+BENCHMARK_CAPTURE(TickGap, WaitingNeverAnswers, "/never", Mode::kWaiting)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickGap, WaitingSlow1KBps, "/slow", false)
+BENCHMARK_CAPTURE(TickGap, WaitingSlow1KBps, "/slow", Mode::kWaiting)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickGap, WaitingNormal, "/normal", false)
+BENCHMARK_CAPTURE(TickGap, WaitingNormal, "/normal", Mode::kWaiting)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickGap, WorkerNeverAnswers, "/never", true)
+BENCHMARK_CAPTURE(TickGap, WorkerNeverAnswers, "/never", Mode::kWorker)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickGap, WorkerSlow1KBps, "/slow", true)
+BENCHMARK_CAPTURE(TickGap, WorkerSlow1KBps, "/slow", Mode::kWorker)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickGap, WorkerNormal, "/normal", true)
+BENCHMARK_CAPTURE(TickGap, WorkerNormal, "/normal", Mode::kWorker)
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickGap, ParseOnUiShiftJis8MiB, "/shiftjis", Mode::kParseOnUi)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickGap, WorkerShiftJis8MiB, "/shiftjis", Mode::kWorker)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickGap, WorkerHundredThousandItems, "/items", Mode::kWorker)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickGap, WorkerEightyThousandAttributes, "/attributes", Mode::kWorker)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickGap, WorkerGzippedElementFlood, "/flood", Mode::kWorker)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 #pragma once
 // A feed reader of the main window seen as the behaviour's FeedReader: its read runs on the
-// window's asynchronous HTTP client, and the response is kept until the behaviour takes it up,
-// which is also when the trace reports the read.
+// window's asynchronous HTTP client, which also reads the feed into items where the download
+// ran; those are kept until the behaviour takes them up, which is also when the trace reports the
+// read.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 
 #include "app/AppTrace.h"
 #include "behaviour/FeedReader.h"
+#include "feeds/RssFetcher.h"
 #include "services/AsyncHttpClient.h"
 
 template <class Reader>
@@ -24,25 +27,47 @@ class AsyncReaderFeed final : public FeedReader {
         trace_(trace),
         afterEnded_(std::move(afterEnded)) {}
 
+  ~AsyncReaderFeed() override {
+    // The read's work uses the reader, which goes with this feed's owner.
+    if (inFlight_) http_.Cancel();
+  }
+  AsyncReaderFeed(const AsyncReaderFeed&) = delete;
+  AsyncReaderFeed& operator=(const AsyncReaderFeed&) = delete;
+
   bool StartRead(std::function<void()> ended) override {
-    response_.reset();
+    read_.reset();
     HttpRequest request;
     request.url = url_;
-    return http_.Start(std::move(request), [this, ended = std::move(ended)](HttpResponse response) {
-      response_ = std::move(response);
-      ended();
-      if (afterEnded_) afterEnded_();
+    const Reader& reader = reader_;
+    // Set before starting: a client that waits for its read ends it inside StartWork.
+    inFlight_ = true;
+    const bool started = http_.StartWork(std::move(request), [this, &reader,
+                                                              ended = std::move(ended)](
+                                                                 HttpResponse response,
+                                                                 const std::atomic<bool>&
+                                                                     cancelled) {
+      // Where the download ran: only the reader's const reading is used here.
+      auto read = std::make_shared<Read>(Read{response.status, reader.Parse(response, &cancelled)});
+      return AsyncHttpClient::Task([this, ended, read] {
+        inFlight_ = false;
+        read_ = std::move(*read);
+        ended();
+        if (afterEnded_) afterEnded_();
+      });
     });
+    if (!started) inFlight_ = false;
+    return started;
   }
   bool Apply() override {
-    HttpResponse response = response_ ? std::move(*response_) : HttpResponse{};
-    response_.reset();
-    trace_.Http("GET", url_, response.status);
-    return reader_.Load(response);
+    Read read = read_ ? std::move(*read_) : Read{};
+    read_.reset();
+    trace_.Http("GET", url_, read.status);
+    return reader_.Adopt(std::move(read.items));
   }
   void Abandon() override {
     http_.Cancel();
-    response_.reset();
+    inFlight_ = false;
+    read_.reset();
   }
   std::vector<const FeedItem*> Items() const override { return reader_.Items(); }
 
@@ -52,5 +77,10 @@ class AsyncReaderFeed final : public FeedReader {
   AsyncHttpClient& http_;
   AppTrace& trace_;
   std::function<void()> afterEnded_;
-  std::optional<HttpResponse> response_;
+  struct Read {
+    int status = 0;
+    RssFetcher::Result items;
+  };
+  std::optional<Read> read_;
+  bool inFlight_ = false;
 };

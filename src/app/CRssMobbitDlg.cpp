@@ -7,6 +7,7 @@
 #include "services/Clock.h"
 #include "services/LoginStart.h"
 #include "services/QuietWatch.h"
+#include "services/XmlDocument.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
 #include "window/Messages.h"

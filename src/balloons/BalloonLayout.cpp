@@ -18,8 +18,76 @@ Rect Sized(int x, int y, int width, int height) { return Rect{x, y, x + width, y
 
 }  // namespace
 
+namespace {
+
+bool IsAlphaNumeric(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The characters a URL may hold as they are; everything else must be percent-encoded.
+bool IsUrlCharacter(char c) {
+  return IsAlphaNumeric(c) ||
+         std::string_view("-._~:/?#[]@!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
+bool IsPort(std::string_view port) {
+  return !port.empty() && port.size() <= 5 &&
+         std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// host[:port], the host a name, an IPv4 address or a bracketed IPv6 address; no user or password.
+bool IsAuthority(std::string_view authority) {
+  std::string_view after;
+  if (authority.starts_with('[')) {
+    const std::size_t close = authority.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    const std::string_view address = authority.substr(1, close - 1);
+    if (!std::all_of(address.begin(), address.end(),
+                     [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; })) {
+      return false;
+    }
+    after = authority.substr(close + 1);
+  } else {
+    const std::size_t colon = authority.find(':');
+    const std::string_view host = authority.substr(0, colon);
+    if (host.empty() || !std::all_of(host.begin(), host.end(), [](char c) {
+          return IsAlphaNumeric(c) || c == '-' || c == '.';
+        })) {
+      return false;
+    }
+    if (colon != std::string_view::npos) after = authority.substr(colon);
+  }
+  return after.empty() || (after.starts_with(':') && IsPort(after.substr(1)));
+}
+
+}  // namespace
+
 bool IsWebLink(std::string_view link) {
-  return link.starts_with("http://") || link.starts_with("https://");
+  std::string_view rest;
+  if (link.starts_with("http://")) {
+    rest = link.substr(7);
+  } else if (link.starts_with("https://")) {
+    rest = link.substr(8);
+  } else {
+    return false;
+  }
+  // Only URL characters, and a "%" only before two hex digits: no blank, no control character,
+  // nothing a browser call could read as the end of the link or the start of something else.
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%') {
+      if (i + 2 >= rest.size() || !IsHexDigit(rest[i + 1]) || !IsHexDigit(rest[i + 2])) {
+        return false;
+      }
+      i += 2;
+    } else if (!IsUrlCharacter(rest[i])) {
+      return false;
+    }
+  }
+  return IsAuthority(rest.substr(0, rest.find_first_of("/?#")));
 }
 
 int SpeechLineCount(std::string_view title) {

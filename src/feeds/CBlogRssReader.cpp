@@ -13,8 +13,15 @@ FeedItem ReadItem(const RssFetcher::ItemElement& item) {
 
 bool CBlogRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_); }
 
-bool CBlogRssReader::Load(const HttpResponse& response) {
-  return fetcher_.Read(response, ReadItem, items_);
+bool CBlogRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
+
+RssFetcher::Result CBlogRssReader::Parse(const HttpResponse& response,
+                                         const std::atomic<bool>* cancel) const {
+  return fetcher_.Parse(response, ReadItem, cancel);
+}
+
+bool CBlogRssReader::Adopt(RssFetcher::Result result) {
+  return fetcher_.Adopt(std::move(result), items_);
 }
 
 std::vector<const FeedItem*> CBlogRssReader::Items() const {

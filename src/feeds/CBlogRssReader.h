@@ -9,7 +9,7 @@
 
 class CBlogRssReader {
  public:
-  CBlogRssReader(HttpClient& http, const XmlDocumentFactory& xml, const Codepage& codepage,
+  CBlogRssReader(HttpClient& http, const XmlStreamReader& xml, const Codepage& codepage,
                  std::string url)
       : fetcher_(http, xml, codepage), url_(std::move(url)) {}
   virtual ~CBlogRssReader() = default;
@@ -18,6 +18,12 @@ class CBlogRssReader {
   bool Fetch();
   // The same with the response of a read of Url() done elsewhere.
   bool Load(const HttpResponse& response);
+  // The items of a response, read on any thread without touching this reader's items; the read
+  // fails as soon as it sees `cancel` true.
+  RssFetcher::Result Parse(const HttpResponse& response,
+                           const std::atomic<bool>* cancel = nullptr) const;
+  // Takes up what a Parse brought, as Load does; the previous items end here.
+  bool Adopt(RssFetcher::Result result);
   const std::string& Url() const { return url_; }
   // The items of the last read in document order; they stay owned by the reader.
   std::vector<const FeedItem*> Items() const;

@@ -17,8 +17,15 @@ bool CNewsRssReader::Fetch(const std::string& url) {
   return loaded_;
 }
 
-bool CNewsRssReader::Load(const HttpResponse& response) {
-  loaded_ = fetcher_.Read(response, ReadItem, items_);
+bool CNewsRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
+
+RssFetcher::Result CNewsRssReader::Parse(const HttpResponse& response,
+                                         const std::atomic<bool>* cancel) const {
+  return fetcher_.Parse(response, ReadItem, cancel);
+}
+
+bool CNewsRssReader::Adopt(RssFetcher::Result result) {
+  loaded_ = fetcher_.Adopt(std::move(result), items_);
   return loaded_;
 }
 

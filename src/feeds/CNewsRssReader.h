@@ -10,7 +10,7 @@
 
 class CNewsRssReader {
  public:
-  CNewsRssReader(HttpClient& http, const XmlDocumentFactory& xml, const Codepage& codepage)
+  CNewsRssReader(HttpClient& http, const XmlStreamReader& xml, const Codepage& codepage)
       : fetcher_(http, xml, codepage) {}
 
   // Rebuilds the items from the document at `url`. The previous items end here, whatever the
@@ -18,6 +18,12 @@ class CNewsRssReader {
   bool Fetch(const std::string& url);
   // The same with the response of a read done elsewhere.
   bool Load(const HttpResponse& response);
+  // The items of a response, read on any thread without touching this reader's items; the read
+  // fails as soon as it sees `cancel` true.
+  RssFetcher::Result Parse(const HttpResponse& response,
+                           const std::atomic<bool>* cancel = nullptr) const;
+  // Takes up what a Parse brought, as Load does; the previous items end here.
+  bool Adopt(RssFetcher::Result result);
   // The items of the last read in document order; they stay owned by the reader.
   std::vector<const FeedItem*> Items() const;
   // The result of the last Fetch (false before the first).

@@ -32,8 +32,15 @@ FeedItem ReadItem(const RssFetcher::ItemElement& item) {
 
 bool CTwitterRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_); }
 
-bool CTwitterRssReader::Load(const HttpResponse& response) {
-  return fetcher_.Read(response, ReadItem, items_);
+bool CTwitterRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
+
+RssFetcher::Result CTwitterRssReader::Parse(const HttpResponse& response,
+                                            const std::atomic<bool>* cancel) const {
+  return fetcher_.Parse(response, ReadItem, cancel);
+}
+
+bool CTwitterRssReader::Adopt(RssFetcher::Result result) {
+  return fetcher_.Adopt(std::move(result), items_);
 }
 
 std::vector<const FeedItem*> CTwitterRssReader::Items() const {

@@ -1,37 +1,40 @@
 #pragma once
 // The reading procedure the three feed readers share: fetch a feed through the HTTP service,
-// parse it, and turn every item element into a FeedItem with the reader's own item reading.
+// read it as an XML stream, and turn every item element into a FeedItem with the reader's own
+// item reading. The reading (Parse) touches nothing of the reader, so it runs wherever the
+// download ran; the user-interface thread only takes its result up (Adopt).
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "feeds/FeedItem.h"
+#include "feeds/ItemCollector.h"
 #include "services/Codepage.h"
 #include "services/HttpClient.h"
-#include "services/XmlDocument.h"
+#include "services/XmlStream.h"
 
 class RssFetcher {
  public:
-  // A feed is read whole, on the thread that shows the mascot, from any server on the way: what
-  // one feed can cost is bounded here. The balloon shows 299 characters of a text; a text keeps
-  // far more than that, cut between characters, and no feed has more items than anyone reads.
+  // What one feed can cost is bounded here, whatever server it came through. The balloon shows
+  // 299 characters of a text; a text keeps far more than that, cut between characters, and no
+  // feed has more items than anyone reads. No feed nests deeper than a dozen elements or gives
+  // an element more than a handful of attributes.
   static constexpr std::size_t kMaxTextBytes = 4096;
   static constexpr std::size_t kMaxItems = 1000;
+  static constexpr int kMaxDepth = 64;
+  static constexpr std::size_t kMaxAttributes = 64;
   // The element names an item reading may ask for.
-  static constexpr std::array<std::string_view, 4> kFields = {"title", "category", "pubDate",
-                                                              "link"};
+  static constexpr std::array<std::string_view, 4> kFields = ItemCollector::kFields;
 
   // One item element as a reader's item reading sees it.
   class ItemElement {
    public:
-    ItemElement(RssFetcher& fetcher, const XmlDocument& document,
-                const std::array<XmlNode, kFields.size()>& fields)
-        : fetcher_(fetcher), document_(document), fields_(fields) {}
+    explicit ItemElement(const ItemCollector::FieldTexts& texts) : texts_(texts) {}
     // The text of the first element of that name anywhere inside the item, in document order,
     // in code page 932 with "?" for what it cannot hold, at most kMaxTextBytes. Empty when the
     // item has no such element: one incomplete item must not cost the user the rest of the feed.
@@ -39,13 +42,18 @@ class RssFetcher {
     std::string Text(std::string_view name) const;
 
    private:
-    RssFetcher& fetcher_;
-    const XmlDocument& document_;
-    const std::array<XmlNode, kFields.size()>& fields_;
+    const ItemCollector::FieldTexts& texts_;
   };
   using ItemReader = std::function<FeedItem(const ItemElement&)>;
 
-  RssFetcher(HttpClient& http, const XmlDocumentFactory& xml, const Codepage& codepage)
+  // What one read brought: the items in document order, or why it failed.
+  struct Result {
+    bool ok = false;
+    std::vector<std::unique_ptr<FeedItem>> items;
+    std::string error;
+  };
+
+  RssFetcher(HttpClient& http, const XmlStreamReader& xml, const Codepage& codepage)
       : http_(http), xml_(xml), codepage_(codepage) {}
 
   // Empties `items`, then fills it with the items of the document at `url` in document order, the
@@ -54,24 +62,26 @@ class RssFetcher {
   // success.
   bool Fetch(const std::string& url, const ItemReader& readItem,
              std::vector<std::unique_ptr<FeedItem>>& items);
-  // The same with a response read elsewhere (away from the user-interface thread).
+  // The same with a response read elsewhere.
   bool Read(const HttpResponse& response, const ItemReader& readItem,
             std::vector<std::unique_ptr<FeedItem>>& items);
+  // Reads the items of `response`; safe on any thread, as the services are. Fails as soon as it
+  // sees `cancel` true.
+  Result Parse(const HttpResponse& response, const ItemReader& readItem,
+               const std::atomic<bool>* cancel = nullptr) const;
+  // Replaces `items` with what a Parse brought; false when it failed.
+  bool Adopt(Result result, std::vector<std::unique_ptr<FeedItem>>& items);
 
   // The items as the references the readers hand out, in the same order.
   static std::vector<const FeedItem*> References(
       const std::vector<std::unique_ptr<FeedItem>>& items);
 
-  // Why the last Fetch failed, in one line; empty after a success.
+  // Why the last read failed, in one line; empty after a success.
   const std::string& LastError() const { return error_; }
 
  private:
-  // The code page 932 text of one element, converted once however many items contain it.
-  const std::string& TextOf(const XmlDocument& document, XmlNode node);
-
   HttpClient& http_;
-  const XmlDocumentFactory& xml_;
+  const XmlStreamReader& xml_;
   const Codepage& codepage_;
   std::string error_;
-  std::unordered_map<const void*, std::string> texts_;
 };

@@ -10,7 +10,7 @@ WorkerHttpClient::~WorkerHttpClient() {
   Join();
 }
 
-bool WorkerHttpClient::Start(HttpRequest request, Done done) {
+bool WorkerHttpClient::StartWork(HttpRequest request, Work work) {
   if (busy_) return false;
   // The thread of the previous request has posted its reply and is ending, or has ended.
   Join();
@@ -18,15 +18,17 @@ bool WorkerHttpClient::Start(HttpRequest request, Done done) {
   flight_ = std::make_shared<Flight>();
   request.cancel = &flight_->cancelled;
   worker_ = std::thread(
-      [this, flight = flight_, request = std::move(request), done = std::move(done)]() mutable {
+      [this, flight = flight_, request = std::move(request), work = std::move(work)]() mutable {
         HttpResponse response = transport_.Send(request);
+        if (flight->cancelled) return;
+        Task reply = work(std::move(response), flight->cancelled);
         if (flight->cancelled) return;
         // The reply checks the flag again on the user-interface thread: Cancel may come in between,
         // and the client may even be gone by then.
-        postToUi_([this, flight, response = std::move(response), done = std::move(done)]() mutable {
+        postToUi_([this, flight, reply = std::move(reply)]() mutable {
           if (flight->cancelled) return;
           busy_ = false;
-          done(std::move(response));
+          reply();
         });
       });
   return true;

@@ -19,7 +19,7 @@ class WorkerHttpClient final : public AsyncHttpClient {
   WorkerHttpClient(const WorkerHttpClient&) = delete;
   WorkerHttpClient& operator=(const WorkerHttpClient&) = delete;
 
-  bool Start(HttpRequest request, Done done) override;
+  bool StartWork(HttpRequest request, Work work) override;
   bool Busy() const override { return busy_; }
   void Cancel() override;
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/XmlStream.h"
+
 // A node of the document that produced it; valid while that document lives.
 struct XmlNode {
   const void* handle = nullptr;
@@ -40,9 +42,9 @@ class XmlDocument {
   virtual std::optional<std::string> Attribute(XmlNode element, std::string_view name) const = 0;
 };
 
-class XmlDocumentFactory {
+// The platform's XML service: whole documents (the built-in animation XML) and streams (feeds).
+class XmlDocumentFactory : public XmlStreamReader {
  public:
-  virtual ~XmlDocumentFactory() = default;
   // A fresh, empty document for every read.
   virtual std::unique_ptr<XmlDocument> Create() const = 0;
 };

@@ -144,6 +144,99 @@ inline void ExpectBoundedItems(Readers& readers) {
   }
 }
 
+inline std::string Attributes(std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=\"\"";
+  return out;
+}
+
+// An element with more attributes than any feed gives one, or nested deeper than any feed nests,
+// is refused before the parser spends time on it; up to the limits the feed reads as ever.
+// Before this limit an element of 80,000 attributes took 16 s.
+inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
+  const std::size_t most = RssFetcher::kMaxAttributes;
+  // Two levels of the feed, an item and its title around the wrappers' depth.
+  const int wrappers = RssFetcher::kMaxDepth - 4;
+  const auto wrapped = [](int depth) {
+    return Repeat("<x>", static_cast<std::size_t>(depth)) + Item("deep") +
+           Repeat("</x>", static_cast<std::size_t>(depth));
+  };
+  struct Case {
+    const char* what;
+    std::string body;
+    bool readable;
+  } cases[] = {
+      {"80,000 attributes", Feed("<item><title" + Attributes(80000) + ">t</title></item>"), false},
+      {"one too many", Feed("<item" + Attributes(most + 1) + "><title>t</title></item>"), false},
+      {"as many as let through", Feed("<item" + Attributes(most) + "><title>t</title></item>"),
+       true},
+      {"too many after an allowed many",
+       Feed("<a" + Attributes(most) + "/><b" + Attributes(most + 1) + "/>" + Item("t")), false},
+      {"equals signs inside values",
+       Feed("<item><link href=\"" + Repeat("a=b&amp;", 100) + "\"/><title>t</title></item>"), true},
+      {"as deep as let through", Feed(wrapped(wrappers)), true},
+      {"one level too deep", Feed(wrapped(wrappers + 1)), false},
+      {"a million levels", Feed(Repeat("<x>", 1000000)), false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    const std::vector<const FeedItem*> read = readers.ReadAll(test.body, test.readable);
+    if (test.readable) {
+      ASSERT_EQ(read.size(), 1u);
+    }
+  }
+}
+
+// What a small gzip download can inflate to within the download cap: 8 MiB of empty elements
+// (2,000,000 of them). The items around them read as ever, and nothing of the flood is kept.
+inline void ExpectElementFloodRead(Readers& readers, std::size_t elements = 2000000) {
+  const std::vector<const FeedItem*> read =
+      readers.ReadAll(Feed(Item("before") + Repeat("<a/>", elements) + Item("after")));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0]->title, "before");
+  EXPECT_EQ(read[1]->title, "after");
+}
+
+// The read ends once the item cap is reached and no open item can still change: what follows,
+// however long or broken, is never parsed.
+inline void ExpectReadEndsAtTheItemCap(Readers& readers) {
+  std::string items;
+  for (std::size_t i = 0; i < RssFetcher::kMaxItems; ++i) items += Item(std::to_string(i));
+  const std::string broken = "<rss><channel>" + items + "<item><title>x</title></item></oops>";
+  const std::vector<const FeedItem*> read = readers.ReadAll(broken);
+  ASSERT_EQ(read.size(), RssFetcher::kMaxItems);
+  EXPECT_EQ(read.back()->title, std::to_string(RssFetcher::kMaxItems - 1));
+  // An outer item that still lacks a field keeps the read going until it closes.
+  std::string titled;
+  for (std::size_t i = 0; i < RssFetcher::kMaxItems; ++i) {
+    titled += "<item><title>" + std::to_string(i) + "</title></item>";
+  }
+  const std::vector<const FeedItem*> nested =
+      readers.ReadAll("<rss><channel><item>" + titled + "<link>l</link></item><oops>");
+  ASSERT_EQ(nested.size(), RssFetcher::kMaxItems);
+  EXPECT_EQ(nested.front()->link, "l");
+  EXPECT_EQ(nested.front()->title, "0");
+  readers.ReadAll("<rss><channel><item>" + titled + "<link>l</link></oops>", false);
+}
+
+// A feed in UTF-16 reads as ever; one in an encoding whose characters can hide markup is refused.
+inline void ExpectEncodingsChecked(Readers& readers) {
+  const auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+      out += c;
+      out += '\0';
+    }
+    return out;
+  };
+  const std::vector<const FeedItem*> read = readers.ReadAll(utf16(Feed(Item("t"), "UTF-16")));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0]->title, "t");
+  readers.ReadAll(utf16(Feed("<item><title" + Attributes(80000) + ">t</title></item>", "UTF-16")),
+                  false);
+  readers.ReadAll(Feed(Item("t"), "ISO-2022-JP"), false);
+}
+
 // The service's own cap: white space around the text is not counted, and the cut falls between
 // UTF-8 characters; the walk reports each element with its depth.
 inline void ExpectCappedTextAndDepths(const XmlDocumentFactory& xml) {

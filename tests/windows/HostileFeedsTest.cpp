@@ -28,4 +28,20 @@ TEST_F(HostileFeeds, LoneLeadBytesCostOneCharacter) {
 
 TEST_F(HostileFeeds, ItemsAreBounded) { hostile_feeds::ExpectBoundedItems(readers_); }
 
+TEST_F(HostileFeeds, WideAndDeepElementsAreRefused) {
+  hostile_feeds::ExpectWideAndDeepElementsRefused(readers_);
+}
+
+TEST_F(HostileFeeds, ElementFloodKeepsNothingOfIt) {
+  // A tenth of the flood: Wine's SAX reader spends some 16 us on each element of it (measured:
+  // 35 s per reader for the whole flood), and what is kept does not grow with the flood.
+  hostile_feeds::ExpectElementFloodRead(readers_, 200000);
+}
+
+TEST_F(HostileFeeds, ReadEndsAtTheItemCap) { hostile_feeds::ExpectReadEndsAtTheItemCap(readers_); }
+
+TEST_F(HostileFeeds, EncodingsThatCouldHideMarkupAreRefused) {
+  hostile_feeds::ExpectEncodingsChecked(readers_);
+}
+
 }  // namespace

@@ -6,16 +6,17 @@
 
 VirtualTimeHttpClient::~VirtualTimeHttpClient() { Cancel(); }
 
-bool VirtualTimeHttpClient::Start(HttpRequest request, Done done) {
+bool VirtualTimeHttpClient::StartWork(HttpRequest request, Work work) {
   if (busy_) return false;
   busy_ = true;
   flight_ = std::make_shared<Flight>();
-  HttpResponse response = transport_.Send(request);
-  port_.PostTaskAfter(latencyMs_, [this, flight = flight_, response = std::move(response),
-                                   done = std::move(done)]() mutable {
+  // The work runs where the transfer did, at once and in no virtual time.
+  const std::atomic<bool> running{false};
+  Task reply = work(transport_.Send(request), running);
+  port_.PostTaskAfter(latencyMs_, [this, flight = flight_, reply = std::move(reply)]() mutable {
     if (flight->cancelled) return;
     busy_ = false;
-    done(std::move(response));
+    reply();
   });
   return true;
 }

@@ -18,7 +18,7 @@ class VirtualTimeHttpClient final : public AsyncHttpClient {
   VirtualTimeHttpClient(const VirtualTimeHttpClient&) = delete;
   VirtualTimeHttpClient& operator=(const VirtualTimeHttpClient&) = delete;
 
-  bool Start(HttpRequest request, Done done) override;
+  bool StartWork(HttpRequest request, Work work) override;
   bool Busy() const override { return busy_; }
   void Cancel() override;
 

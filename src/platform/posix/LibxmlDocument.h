@@ -4,6 +4,7 @@
 // table Japanese servers really use, so characters like 〜 and ① come back as they were sent.
 #include <libxml/tree.h>
 
+#include "platform/posix/LibxmlStreamReader.h"
 #include "services/XmlDocument.h"
 
 class LibxmlDocument final : public XmlDocument {
@@ -27,4 +28,11 @@ class LibxmlDocument final : public XmlDocument {
 class LibxmlDocumentFactory final : public XmlDocumentFactory {
  public:
   std::unique_ptr<XmlDocument> Create() const override;
+  XmlStreamEnd Read(XmlSource& source, XmlContentHandler& handler,
+                    std::string_view encoding) const override {
+    return stream_.Read(source, handler, encoding);
+  }
+
+ private:
+  LibxmlStreamReader stream_;
 };

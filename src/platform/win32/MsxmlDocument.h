@@ -8,6 +8,7 @@
 
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/ComPtr.h"
+#include "platform/win32/MsxmlStreamReader.h"
 #include "services/XmlDocument.h"
 
 struct IXMLDOMDocument2;
@@ -45,4 +46,11 @@ class MsxmlDocument final : public XmlDocument {
 class MsxmlDocumentFactory final : public XmlDocumentFactory {
  public:
   std::unique_ptr<XmlDocument> Create() const override;
+  XmlStreamEnd Read(XmlSource& source, XmlContentHandler& handler,
+                    std::string_view encoding) const override {
+    return stream_.Read(source, handler, encoding);
+  }
+
+ private:
+  MsxmlStreamReader stream_;
 };

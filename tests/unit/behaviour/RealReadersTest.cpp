@@ -38,8 +38,9 @@ class CannedHttp : public HttpClient {
 class WaitingAsyncHttp : public AsyncHttpClient {
  public:
   explicit WaitingAsyncHttp(HttpClient& http) : http_(http) {}
-  bool Start(HttpRequest request, Done done) override {
-    done(http_.Send(request));
+  bool StartWork(HttpRequest request, Work work) override {
+    const std::atomic<bool> running{false};
+    work(http_.Send(request), running)();
     return true;
   }
   bool Busy() const override { return false; }

@@ -28,6 +28,20 @@ TEST_F(HostileFeeds, LoneLeadBytesCostOneCharacter) {
 
 TEST_F(HostileFeeds, ItemsAreBounded) { hostile_feeds::ExpectBoundedItems(readers_); }
 
+TEST_F(HostileFeeds, WideAndDeepElementsAreRefused) {
+  hostile_feeds::ExpectWideAndDeepElementsRefused(readers_);
+}
+
+TEST_F(HostileFeeds, ElementFloodKeepsNothingOfIt) {
+  hostile_feeds::ExpectElementFloodRead(readers_);
+}
+
+TEST_F(HostileFeeds, ReadEndsAtTheItemCap) { hostile_feeds::ExpectReadEndsAtTheItemCap(readers_); }
+
+TEST_F(HostileFeeds, EncodingsThatCouldHideMarkupAreRefused) {
+  hostile_feeds::ExpectEncodingsChecked(readers_);
+}
+
 TEST_F(HostileFeeds, TheParserPrintsNothing) {
   // Bytes that are not EUC-JP in a feed that says so: libxml2 reports this decoding error to its
   // thread's handler, which printed it on stderr.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -115,6 +116,37 @@ TEST_F(WorkerHttpClientTest, CancelledRequestNeverAnswersWhetherHangingOrAlready
   client.Cancel();
   ui.RunArrived();
   EXPECT_TRUE(answered.empty());
+}
+
+TEST_F(WorkerHttpClientTest, WorkRunsOnTheWorkerAndOnlyItsResultReachesTheQueue) {
+  transport.Open();
+  const std::thread::id ui_thread = std::this_thread::get_id();
+  std::thread::id worked_on;
+  ASSERT_TRUE(client.StartWork(Get("feed"), [&](HttpResponse response, const std::atomic<bool>&) {
+    worked_on = std::this_thread::get_id();
+    const std::string read = response.body + " read";
+    return AsyncHttpClient::Task([this, read] { answered.push_back(read); });
+  }));
+  ui.RunArrived();
+  EXPECT_NE(worked_on, ui_thread);
+  EXPECT_NE(worked_on, std::thread::id());
+  EXPECT_EQ(answered, std::vector<std::string>{"feed read"});
+  EXPECT_FALSE(client.Busy());
+
+  // Cancelled while its work runs: the work sees the flag and gives up, Cancel returns once it
+  // has, and its result never arrives.
+  std::atomic<bool> working{false};
+  std::atomic<bool> gaveUp{false};
+  ASSERT_TRUE(client.StartWork(Get("slow"), [&](HttpResponse, const std::atomic<bool>& cancelled) {
+    working = true;
+    while (!cancelled) std::this_thread::sleep_for(1ms);
+    gaveUp = true;
+    return AsyncHttpClient::Task([this] { answered.push_back("slow"); });
+  }));
+  while (!working) std::this_thread::sleep_for(1ms);
+  client.Cancel();
+  EXPECT_TRUE(gaveUp) << "Cancel returned before the work ended";
+  EXPECT_EQ(answered, std::vector<std::string>{"feed read"});
 }
 
 }  // namespace

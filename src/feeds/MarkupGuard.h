@@ -1,0 +1,45 @@
+#pragma once
+// Counts the attributes of every start tag in a document's bytes before a parser sees them. A
+// parser checks each attribute of an element against the others before it reports the element,
+// so one element of 80,000 attributes costs seconds inside the parser, where no caller can stop
+// it; counted here, it is refused after the first few dozen.
+//
+// The bytes are read as units of one byte (any encoding in which the bytes below 0x40 are always
+// ASCII characters: UTF-8, Shift_JIS, EUC-JP, the ISO-8859 family) or of two (UTF-16), in which
+// markup is always ASCII. Declarations (`<!DOCTYPE`, `<!ENTITY`) are refused outright: a feed
+// has none, and no parser of ours accepts them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class MarkupGuard {
+ public:
+  enum class Units { kBytes, kUtf16Le, kUtf16Be };
+
+  MarkupGuard(std::size_t maxAttributes, Units units)
+      : maxAttributes_(maxAttributes), units_(units) {}
+
+  // Scans the next bytes of the document; false, now and from then on, once a start tag holds
+  // more than maxAttributes attributes or a declaration appears.
+  bool Pass(std::string_view bytes);
+
+ private:
+  enum class State { kText, kOpen, kBang, kTag, kValue, kEndTag, kComment, kCdata, kPi, kRefused };
+
+  // One character of markup (non-ASCII characters come as 0x80).
+  void Step(unsigned c);
+  // Where the next unit that can change the state is, from `at` on.
+  std::size_t SkipInert(std::string_view bytes, std::size_t at) const;
+
+  std::size_t maxAttributes_;
+  Units units_;
+  State state_ = State::kText;
+  std::size_t attributes_ = 0;
+  unsigned quote_ = 0;
+  // The last units of a comment, CDATA section or processing instruction, to see its end.
+  unsigned run_ = 0;
+  // What followed "<!" so far.
+  std::string bang_;
+  // The first byte of a two-byte unit cut by the end of a piece.
+  int pendingByte_ = -1;
+};

@@ -1,0 +1,97 @@
+#include "feeds/MarkupGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Attributes(int count, const std::string& value = "") {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += " a" + std::to_string(i) + "=\"" + value + "\"";
+  return out;
+}
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+// The verdict on a document must not depend on where the pieces of the stream are cut.
+bool PassedWhole(const std::string& document, MarkupGuard::Units units) {
+  MarkupGuard guard(4, units);
+  return guard.Pass(document);
+}
+
+bool PassedByteByByte(const std::string& document, MarkupGuard::Units units) {
+  MarkupGuard guard(4, units);
+  bool passed = true;
+  for (char c : document) passed = guard.Pass(std::string(1, c)) && passed;
+  return passed;
+}
+
+TEST(MarkupGuard, CountsOnlyTheAttributesOfStartTags) {
+  struct Case {
+    std::string document;
+    bool passes;
+  } cases[] = {
+      {"<r" + Attributes(4) + "/>", true},
+      {"<r" + Attributes(5) + "/>", false},
+      {"<r" + Attributes(4) + "><s" + Attributes(4) + ">t</s></r>", true},
+      // Equals signs in values, text, comments, CDATA sections and processing instructions are
+      // not attributes, nor is a ">" inside a value the end of the tag.
+      {"<r" + Attributes(4, "a=b=c=d=e") + "/>", true},
+      {"<r a='x\">y' b=\"it's\"/>", true},
+      {"<r a=\"x>y=z=w=v=u\"/>", true},
+      {"<r>a=b=c=d=e=f</r>", true},
+      {"<r><!-- a=1 b=2 c=3 d=4 e=5 --></r>", true},
+      {"<r><!-- - -- a=1 b=2 c=3 d=4 e=5 --></r>", true},
+      {"<r><![CDATA[<x a=1 b=2 c=3 d=4 e=5>]]></r>", true},
+      {"<r><![CDATA[]]]]><x" + Attributes(5) + "/></r>", false},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" a=\"\" b=\"\"?><r/>", true},
+      {"<r>\xe3\x81\x82=\x82\xa0=</r><s" + Attributes(4) + "/>", true},
+      // After a comment, a section or an end tag the count goes on as before.
+      {"<!----><r" + Attributes(5) + "/>", false},
+      {"<r></r><s" + Attributes(5) + "/>", false},
+      // Declarations are refused outright.
+      {"<!DOCTYPE r><r/>", false},
+      {"<r><!ENTITY e \"x\"></r>", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.document);
+    EXPECT_EQ(PassedWhole(test.document, MarkupGuard::Units::kBytes), test.passes);
+    EXPECT_EQ(PassedByteByByte(test.document, MarkupGuard::Units::kBytes), test.passes);
+    EXPECT_EQ(PassedByteByByte(Utf16Le(test.document), MarkupGuard::Units::kUtf16Le), test.passes);
+  }
+}
+
+TEST(MarkupGuard, ReadsUtf16UnitsWholeSoThatNoByteOfACharacterPassesForAQuote) {
+  // U+2222 and U+3C22 hold the bytes of '"' and '<'; read as bytes they would hide the
+  // attributes after them.
+  const std::string flood =
+      "<r v=\"" + std::string("\x22\x22\x22\x3c", 4) + "\"" + Attributes(5) + "/>";
+  std::string utf16;
+  for (std::size_t i = 0; i < flood.size(); ++i) {
+    if (i >= 6 && i < 10) {
+      utf16 += flood.substr(i, 2);
+      ++i;
+      continue;
+    }
+    utf16 += flood[i];
+    utf16 += '\0';
+  }
+  EXPECT_FALSE(PassedWhole(utf16, MarkupGuard::Units::kUtf16Le));
+  EXPECT_FALSE(PassedByteByByte(utf16, MarkupGuard::Units::kUtf16Le));
+}
+
+TEST(MarkupGuard, StaysRefusedOnceRefused) {
+  MarkupGuard guard(1, MarkupGuard::Units::kBytes);
+  EXPECT_FALSE(guard.Pass("<r a=\"\" b=\"\"/>"));
+  EXPECT_FALSE(guard.Pass("<s/>"));
+}
+
+}  // namespace
