@@ -5,34 +5,9 @@
 #include <cctype>
 
 #include "text/ShiftJis.h"
+#include "text/XmlDeclaration.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// The encoding named in the XML declaration at the start of `text`, lower case, or "".
-std::string DeclaredEncoding(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  if (text.substr(0, 5) != "<?xml") return "";
-  const std::string_view decl = text.substr(0, text.find("?>"));
-  const std::size_t at = decl.find("encoding");
-  if (at == std::string_view::npos) return "";
-  const std::size_t quote = decl.find_first_of("\"'", at);
-  if (quote == std::string_view::npos) return "";
-  const std::size_t end = decl.find(decl[quote], quote + 1);
-  if (end == std::string_view::npos) return "";
-  return Lower(decl.substr(quote + 1, end - quote - 1));
-}
-
-bool IsShiftJisName(const std::string& name) {
-  return name == "shift_jis" || name == "shift-jis" || name == "sjis" || name == "x-sjis" ||
-         name == "windows-31j" || name == "cp932" || name == "ms_kanji" || name == "csshiftjis";
-}
 
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;

@@ -7,34 +7,9 @@
 #include <cctype>
 
 #include "platform/posix/IconvCodepage.h"
+#include "text/XmlDeclaration.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-// The encoding named in the XML declaration, lower case, or "" when there is none.
-std::string DeclaredEncoding(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (bytes.substr(0, 5) != "<?xml") return "";
-  std::string_view decl = bytes.substr(0, bytes.find("?>"));
-  std::size_t at = decl.find("encoding");
-  if (at == std::string_view::npos) return "";
-  std::size_t quote = decl.find_first_of("\"'", at);
-  if (quote == std::string_view::npos) return "";
-  std::size_t end = decl.find(decl[quote], quote + 1);
-  if (end == std::string_view::npos) return "";
-  return Lower(decl.substr(quote + 1, end - quote - 1));
-}
-
-bool IsShiftJisName(const std::string& name) {
-  return name == "shift_jis" || name == "shift-jis" || name == "sjis" || name == "x-sjis" ||
-         name == "windows-31j" || name == "cp932" || name == "ms_kanji" || name == "csshiftjis";
-}
 
 // Whether the element's qualified name (prefix:local, or local alone) is `name`. Compared in
 // place: this runs for every element of a feed several times per item, so it must not allocate.
