@@ -1,7 +1,5 @@
 #include "answers/AnswerWindow.h"
 
-#include <algorithm>
-
 #include "answers/AnswerLimit.h"
 #include "text/Literals.h"
 #include "text/ShiftJis.h"
@@ -21,8 +19,10 @@ bool AnswerWindow::Create(WindowHandle owner) {
 }
 
 bool AnswerWindow::OnInitDialog() {
-  const int x = std::max(balloonRect_.left, 0);
-  const int y = std::max(balloonRect_.bottom, 0);
+  // Right below the balloon, which is on the virtual screen already (a clamp to 0 would pull the
+  // window away from a balloon on a monitor left of or above the primary one).
+  const int x = balloonRect_.left;
+  const int y = balloonRect_.bottom;
   ShowWindow(true);
   MoveWindow(x, y, 400, 140);
   LayeredDialog::Present(image_, *this, 400, 140, x, y);

@@ -1,14 +1,12 @@
 #include "answers/EditBox.h"
 
-#include <algorithm>
-
 #include "text/Literals.h"
 #include "window/Messages.h"
 
 EditBox::EditBox(Port& port, const Rect& balloonRect)
     : Window(port),
-      left_(std::max(balloonRect.left, 0) + 25),
-      top_(std::max(balloonRect.bottom, 0) + 33),
+      left_(balloonRect.left + 25),
+      top_(balloonRect.bottom + 33),
       placeholder_(literals::kAnswerPlaceholder) {}
 
 bool EditBox::Create(WindowHandle owner) {

@@ -1,7 +1,5 @@
 #include "answers/SendButton.h"
 
-#include <algorithm>
-
 #include "answers/AnswerForm.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
@@ -20,8 +18,8 @@ SendButton::SendButton(Port& port, const BalloonServices& services, const std::s
       balloonRect_(balloonRect),
       image_(services.skin.resources, services.skin.png, std::string(literals::kImageSendButton),
              0),
-      x_(std::max(balloonRect.left, 0)),
-      y_(std::max(balloonRect.bottom, 0)) {}
+      x_(balloonRect.left),
+      y_(balloonRect.bottom) {}
 
 SendButton::~SendButton() {
   if (posting_) http_.Cancel();

@@ -122,15 +122,20 @@ std::string CloudEntryText(const FeedItem& item) {
   return date + "\n" + item.title;
 }
 
-Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, int virtualScreenBottom) {
+Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, const Rect& virtualScreen) {
   const bool history = kind == SLEEPBALLOON;
-  const int height = (lineCount + 2) * (history ? kCloudLineHeight : kSpeechLineHeight);
+  // The whole outline: top piece, the lines and the bottom piece, so that what is reserved here is
+  // what is drawn.
+  const int height =
+      2 * kPieceHeight + lineCount * (history ? kCloudLineHeight : kSpeechLineHeight);
   const int across = history ? owner.Width() / 3 : owner.Width() / 2;
-  const int x = std::max(owner.left + across - kBalloonWidth, 0);
-  int y = std::max(owner.top + owner.Height() / 5 - height, 0);
+  // Kept on the virtual screen, whose left and top are negative when a monitor lies left of or
+  // above the primary one: clamping to 0 would drag the balloon onto the primary monitor.
+  const int x = std::max(owner.left + across - kBalloonWidth, virtualScreen.left);
+  int y = std::max(owner.top + owner.Height() / 5 - height, virtualScreen.top);
   // Not clamped again: on a very short screen the balloon may go above its top.
-  if (kind == ANSWERBALLOON && y + height + kAnswerWindowRoom > virtualScreenBottom) {
-    y = virtualScreenBottom - height - kAnswerWindowRoom;
+  if (kind == ANSWERBALLOON && y + height + kAnswerWindowRoom > virtualScreen.bottom) {
+    y = virtualScreen.bottom - height - kAnswerWindowRoom;
   }
   return Sized(x, y, kBalloonWidth, height);
 }
@@ -176,15 +181,15 @@ Rect ArrowRect(const Rect& owner, int direction, int size) {
   return Sized(x, y, size, size);
 }
 
-Rect TweetButtonRect(const Rect& balloon, const Rect& mascot) {
-  const int x = std::max(mascot.Width() / 5 + balloon.right, 0);
-  const int y = std::max(balloon.top, 0);
+Rect TweetButtonRect(const Rect& balloon, const Rect& mascot, const Rect& virtualScreen) {
+  const int x = std::max(mascot.Width() / 5 + balloon.right, virtualScreen.left);
+  const int y = std::max(balloon.top, virtualScreen.top);
   return Sized(x, y, 88, 52);
 }
 
-Rect ThankYouRect(const Rect& mascot) {
-  const int x = std::max(mascot.left + mascot.Width() * 45 / 100 - 400, 0);
-  const int y = std::max(mascot.top + mascot.Height() * 55 / 100 - 200, 0);
+Rect ThankYouRect(const Rect& mascot, const Rect& virtualScreen) {
+  const int x = std::max(mascot.left + mascot.Width() * 45 / 100 - 400, virtualScreen.left);
+  const int y = std::max(mascot.top + mascot.Height() * 55 / 100 - 200, virtualScreen.top);
   return Sized(x, y, 400, 200);
 }
 

@@ -41,10 +41,11 @@ std::vector<std::string> SpeechLines(const Codepage& codepage, std::string_view 
 // A history entry: the formatted date (empty without a date), a line feed, the title.
 std::string CloudEntryText(const FeedItem& item);
 
-// The balloon window's screen rectangle for a mascot window `owner`. The answer balloon is lifted
-// so that 140 pixels stay free below it for the answer window, above the virtual screen's bottom
-// edge (not its height: a monitor above the primary one puts the top at a negative y).
-Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, int virtualScreenBottom);
+// The balloon window's screen rectangle for a mascot window `owner`: every piece of the outline
+// inside it, its foot a fifth down the mascot, kept right of and below the virtual screen's left
+// and top. The answer balloon is lifted so that 140 pixels stay free below it for the answer
+// window, above the virtual screen's bottom edge.
+Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, const Rect& virtualScreen);
 // The puffs of the history balloon: the lower 70 % of the balloon and as much again below it.
 Rect HistoryEffectRect(const Rect& balloon);
 
@@ -67,9 +68,11 @@ CloudRects CloudLayout(const Rect& balloon, int lineCount);
 Rect CloseButtonRect(const Rect& balloon);
 // A page arrow centred on the owner's left (direction 0) or right edge, 50 pixels above its foot.
 Rect ArrowRect(const Rect& owner, int direction, int size);
-// The tweet button, a fifth of the mascot window's width right of the balloon, level with it.
-Rect TweetButtonRect(const Rect& balloon, const Rect& mascot);
-// The thank-you balloon, its lower right corner at 45 % and 55 % of the mascot window.
-Rect ThankYouRect(const Rect& mascot);
+// The tweet button, a fifth of the mascot window's width right of the balloon, level with it,
+// kept on the virtual screen.
+Rect TweetButtonRect(const Rect& balloon, const Rect& mascot, const Rect& virtualScreen);
+// The thank-you balloon, its lower right corner at 45 % and 55 % of the mascot window, kept on
+// the virtual screen.
+Rect ThankYouRect(const Rect& mascot, const Rect& virtualScreen);
 
 }  // namespace balloonlayout

@@ -52,7 +52,7 @@ int CBalloon::lineCount() const {
 bool CBalloon::OnInitDialog() {
   const Rect mascot = GetPort().WindowRect(owner_);
   const Rect placed =
-      balloonlayout::PlaceBalloon(kind_, mascot, lineCount(), GetPort().VirtualScreen().bottom);
+      balloonlayout::PlaceBalloon(kind_, mascot, lineCount(), GetPort().VirtualScreen());
   MoveWindow(placed.left, placed.top, placed.Width(), placed.Height());
   if (kind_ == SLEEPBALLOON) {
     const Rect effect = balloonlayout::HistoryEffectRect(GetWindowRect());

@@ -33,7 +33,8 @@ bool CBalloonRecognition::OnInitDialog() {
 }
 
 void CBalloonRecognition::Place() {
-  const Rect r = balloonlayout::ThankYouRect(GetPort().WindowRect(owner_));
+  const Rect r =
+      balloonlayout::ThankYouRect(GetPort().WindowRect(owner_), GetPort().VirtualScreen());
   // Shrunk first so the new picture never shows at the old place.
   MoveWindow(0, 0, 0, 0);
   LayeredDialog::Present(skin_, *this, width_, height_, r.left, r.top);

@@ -25,7 +25,7 @@ std::string TwitterButton::IntentUrl() const {
 bool TwitterButton::OnInitDialog() {
   // The main window, as the owner of the news balloon that owns this button.
   const Rect mascot = GetPort().WindowRect(GetPort().OwnerOf(Owner()));
-  const Rect r = balloonlayout::TweetButtonRect(balloonRect_, mascot);
+  const Rect r = balloonlayout::TweetButtonRect(balloonRect_, mascot, GetPort().VirtualScreen());
   ShowWindow(true);
   LayeredDialog::Present(image_, *this, r.Width(), r.Height(), r.left, r.top);
   return true;

@@ -54,10 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const int count = kind == SLEEPBALLOON ? static_cast<int>(input.Number(0, 5)) : lineCount;
-  const Rect balloon = balloonlayout::PlaceBalloon(kind, mascot, count, screen.bottom);
+  const Rect balloon = balloonlayout::PlaceBalloon(kind, mascot, count, screen);
   const int answerRoom = kind == ANSWERBALLOON ? 140 : 0;
-  if (screen.right >= balloonlayout::kBalloonWidth &&
-      screen.bottom >= balloon.Height() + answerRoom) {
+  const Rect lastPiece = kind == SLEEPBALLOON ? balloonlayout::CloudLayout(balloon, count).bottom
+                                              : balloonlayout::SpeechLayout(balloon, count).bottom;
+  FUZZ_CHECK(lastPiece.bottom == balloon.bottom, "an outline piece outside its balloon");
+  if (screen.Width() >= balloonlayout::kBalloonWidth &&
+      screen.Height() >= balloon.Height() + answerRoom) {
     FUZZ_CHECK(Inside(balloon, screen), "a balloon outside the screen");
     FUZZ_CHECK(balloon.bottom + answerRoom <= screen.bottom,
                "no room for the answer window below the answer balloon");

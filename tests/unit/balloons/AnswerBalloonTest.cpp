@@ -97,15 +97,15 @@ class AnswerBalloon : public BalloonFixture {
 TEST_F(AnswerBalloon, IsLiftedToKeep140PixelsFreeBelowIt) {
   port.SetMonitors({Rect{0, 0, 1920, 1000}});
   CBalloon& b = Open(ANSWERBALLOON, {&question});
-  // One line: 450 x 60, its foot 140 pixels above the screen's bottom.
-  EXPECT_EQ(RectOf(b), (Rect{1300, 800, 1750, 860}));
+  // One line and the two outline pieces: 450 x 100, its foot 140 pixels above the screen's bottom.
+  EXPECT_EQ(RectOf(b), (Rect{1300, 760, 1750, 860}));
   balloon.reset();
   port.SetMonitors({Rect{0, 0, 1920, 1080}});
-  EXPECT_EQ(RectOf(Open(ANSWERBALLOON, {&question})), (Rect{1300, 832, 1750, 892}));
+  EXPECT_EQ(RectOf(Open(ANSWERBALLOON, {&question})), (Rect{1300, 792, 1750, 892}));
   // A monitor above the primary makes the virtual screen taller, not its bottom lower.
   balloon.reset();
   port.SetMonitors({Rect{0, 0, 1920, 1000}, Rect{0, -1080, 1920, 0}});
-  EXPECT_EQ(RectOf(Open(ANSWERBALLOON, {&question})), (Rect{1300, 800, 1750, 860}));
+  EXPECT_EQ(RectOf(Open(ANSWERBALLOON, {&question})), (Rect{1300, 760, 1750, 860}));
 }
 
 TEST_F(AnswerBalloon, HangsTheAnswerWindowBelowWithCounterButtonAndPlaceholder) {

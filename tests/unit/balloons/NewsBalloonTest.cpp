@@ -24,25 +24,26 @@ class NewsBalloon : public BalloonFixture {
 
 TEST_F(NewsBalloon, PlacesItselfLeftOfTheMascotAndBuildsItsContentAtTheFirstTick) {
   CBalloon& b = Open(BALLOON, {&item});
-  // Right edge at the mascot's middle, foot a fifth down the mascot; 2 lines: 450 x 80.
-  EXPECT_EQ(RectOf(b), (Rect{1300, 812, 1750, 892}));
+  // Right edge at the mascot's middle, foot a fifth down the mascot; 2 lines and the two outline
+  // pieces: 450 x 120.
+  EXPECT_EQ(RectOf(b), (Rect{1300, 772, 1750, 892}));
   EXPECT_TRUE(b.Lines().empty());
 
   port.AdvanceTime(99);
   EXPECT_TRUE(b.Lines().empty());
   port.AdvanceTime(1);
   ASSERT_EQ(b.Lines().size(), 2u);
-  EXPECT_EQ(RectOf(*b.TopPiece()), (Rect{1300, 812, 1750, 852}));
-  EXPECT_EQ(RectOf(*b.Lines()[0]), (Rect{1300, 852, 1750, 872}));
-  EXPECT_EQ(RectOf(*b.Lines()[1]), (Rect{1300, 872, 1750, 892}));
-  EXPECT_EQ(RectOf(*b.BottomPiece()), (Rect{1300, 892, 1750, 932}));
+  EXPECT_EQ(RectOf(*b.TopPiece()), (Rect{1300, 772, 1750, 812}));
+  EXPECT_EQ(RectOf(*b.Lines()[0]), (Rect{1300, 812, 1750, 832}));
+  EXPECT_EQ(RectOf(*b.Lines()[1]), (Rect{1300, 832, 1750, 852}));
+  EXPECT_EQ(RectOf(*b.BottomPiece()), (Rect{1300, 852, 1750, 892}));
   EXPECT_EQ(TextOf(b.Lines()[0]->viewer), Repeat(kA, 18));
   EXPECT_EQ(TextOf(b.Lines()[1]->viewer), Repeat(kA, 2));
   // The text view lies exactly over its line.
   EXPECT_EQ(RectOf(b.Lines()[0]->viewer), RectOf(*b.Lines()[0]));
 
   // The date plate over the top piece's left end, its text view owned by it.
-  EXPECT_EQ(RectOf(*b.DatePlate()), (Rect{1303, 812, 1443, 852}));
+  EXPECT_EQ(RectOf(*b.DatePlate()), (Rect{1303, 772, 1443, 812}));
   EXPECT_EQ(port.OwnerOf(b.DatePlate()->Handle()), b.TopPiece()->Handle());
   auto dateViews = OwnedBy(b.DatePlate()->Handle());
   ASSERT_EQ(dateViews.size(), 1u);
@@ -51,9 +52,9 @@ TEST_F(NewsBalloon, PlacesItselfLeftOfTheMascotAndBuildsItsContentAtTheFirstTick
   EXPECT_TRUE(Rec(dateViews[0]).text->format & kDtSingleLine);
 
   // Close button at the top piece's right end; tweet button a fifth of the mascot further right.
-  EXPECT_EQ(RectOf(*b.CloseButton()), (Rect{1730, 822, 1750, 842}));
+  EXPECT_EQ(RectOf(*b.CloseButton()), (Rect{1730, 782, 1750, 802}));
   ASSERT_NE(b.GetTwitterButton(), nullptr);
-  EXPECT_EQ(RectOf(*b.GetTwitterButton()), (Rect{1810, 812, 1898, 864}));
+  EXPECT_EQ(RectOf(*b.GetTwitterButton()), (Rect{1810, 772, 1898, 824}));
   EXPECT_EQ(b.LeftArrow(), nullptr);
 
   // Built once only.
