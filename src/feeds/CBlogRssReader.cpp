@@ -2,7 +2,7 @@
 
 namespace {
 
-FeedItem ReadItem(const RssFetcher::ItemElement& item) {
+FeedItem ReadBlogItem(const RssFetcher::ItemElement& item) {
   std::string title = item.Text("title");
   std::string pubDate = item.Text("pubDate");
   std::string link = item.Text("link");
@@ -11,13 +11,13 @@ FeedItem ReadItem(const RssFetcher::ItemElement& item) {
 
 }  // namespace
 
-bool CBlogRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_); }
+bool CBlogRssReader::Fetch() { return fetcher_.Fetch(url_, ReadBlogItem, items_); }
 
 bool CBlogRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
 
 RssFetcher::Result CBlogRssReader::Parse(const HttpResponse& response,
                                          const std::atomic<bool>* cancel) const {
-  return fetcher_.Parse(response, ReadItem, cancel);
+  return fetcher_.Parse(response, ReadBlogItem, cancel);
 }
 
 bool CBlogRssReader::Adopt(RssFetcher::Result result) {

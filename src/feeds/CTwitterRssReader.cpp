@@ -21,7 +21,7 @@ std::string RemoveTitlePrefix(std::string_view title, std::string_view prefix) {
 
 namespace {
 
-FeedItem ReadItem(const RssFetcher::ItemElement& item) {
+FeedItem ReadTweetItem(const RssFetcher::ItemElement& item) {
   std::string title = RemoveTitlePrefix(item.Text("title"), CTwitterRssReader::kTitlePrefix);
   std::string pubDate = item.Text("pubDate");
   std::string link = item.Text("link");
@@ -30,13 +30,13 @@ FeedItem ReadItem(const RssFetcher::ItemElement& item) {
 
 }  // namespace
 
-bool CTwitterRssReader::Fetch() { return fetcher_.Fetch(url_, ReadItem, items_); }
+bool CTwitterRssReader::Fetch() { return fetcher_.Fetch(url_, ReadTweetItem, items_); }
 
 bool CTwitterRssReader::Load(const HttpResponse& response) { return Adopt(Parse(response)); }
 
 RssFetcher::Result CTwitterRssReader::Parse(const HttpResponse& response,
                                             const std::atomic<bool>* cancel) const {
-  return fetcher_.Parse(response, ReadItem, cancel);
+  return fetcher_.Parse(response, ReadTweetItem, cancel);
 }
 
 bool CTwitterRssReader::Adopt(RssFetcher::Result result) {

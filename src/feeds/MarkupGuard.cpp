@@ -7,10 +7,6 @@ namespace {
 constexpr std::string_view kComment = "--";
 constexpr std::string_view kCdata = "[CDATA[";
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 }  // namespace
 
 std::size_t MarkupGuard::SkipInert(std::string_view bytes, std::size_t at) const {
@@ -88,7 +84,7 @@ void MarkupGuard::Step(unsigned c) {
         state_ = State::kComment;
       } else if (bang_ == kCdata) {
         state_ = State::kCdata;
-      } else if (!StartsWith(kComment, bang_) && !StartsWith(kCdata, bang_)) {
+      } else if (!kComment.starts_with(bang_) && !kCdata.starts_with(bang_)) {
         state_ = State::kRefused;
       }
       return;

@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Parsed {
+struct ParsedRun {
   std::optional<int> status;
   RssMobbitCommand command;
 };
 
-Parsed Parse(const std::vector<std::string>& args) {
-  Parsed parsed;
+ParsedRun ParseRun(const std::vector<std::string>& args) {
+  ParsedRun parsed;
   CLI::App app("test", "rssmobbit");
   AddRssMobbitOptions(app, parsed.command);
   testing::internal::CaptureStderr();
@@ -23,7 +23,7 @@ Parsed Parse(const std::vector<std::string>& args) {
 }
 
 TEST(RssMobbitOptions, HeadlessRunTakesItsOptions) {
-  const Parsed p = Parse({"--headless", "--run-for", "120.5", "--trace", "-", "--script", "s.txt",
+  const ParsedRun p = ParseRun({"--headless", "--run-for", "120.5", "--trace", "-", "--script", "s.txt",
                           "--snapshot-every", "5", "shots", "--demo", "--demo-db", "d.sqlite",
                           "--settings", "x.init"});
   ASSERT_FALSE(p.status.has_value());
@@ -39,7 +39,7 @@ TEST(RssMobbitOptions, HeadlessRunTakesItsOptions) {
   EXPECT_TRUE(c.settingsGiven);
   EXPECT_EQ(c.options.mascot.settingsPath, "x.init");
 
-  const Parsed desktop = Parse({"--demo"});
+  const ParsedRun desktop = ParseRun({"--demo"});
   ASSERT_FALSE(desktop.status.has_value());
   EXPECT_FALSE(desktop.command.headless);
   EXPECT_FALSE(desktop.command.settingsGiven);
@@ -55,7 +55,7 @@ TEST(RssMobbitOptions, RefusesWhatTheRunCannotDo) {
       {"--demo-db", "d.sqlite"},  // needs --demo
   };
   for (const auto& args : bad)
-    EXPECT_EQ(Parse(args).status, 2) << args.front() << " " << args.back();
+    EXPECT_EQ(ParseRun(args).status, 2) << args.front() << " " << args.back();
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ Bitmap Background(int width, int height) {
 }
 
 // More colours than a palette of 256 holds, with every alpha, over a transparent border.
-std::vector<std::uint8_t> Gradient(int width, int height) {
+std::vector<std::uint8_t> GradientPixels(int width, int height) {
   std::vector<fixture::Rgba> pixels;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -75,7 +75,7 @@ TEST_F(ScaledFrameTest, DrawsTheBytesTheDecodedImageDrawsAtEverySize) {
       {40, 30, 40, 30},  // the gradient at its own size
   };
   // A palette frame (kept as indices) and one of many colours (kept as pixels).
-  AnimationColunm images[] = {Mixed(), Frame("gradient", Gradient(40, 30))};
+  AnimationColunm images[] = {Mixed(), Frame("gradient", GradientPixels(40, 30))};
   for (AnimationColunm& image : images) {
     for (const Case& c : cases) {
       Bitmap expected = Background(c.targetW, c.targetH);
