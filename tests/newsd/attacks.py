@@ -139,7 +139,7 @@ MB = 1024 * 1024
 FLOODS = [
     # name, head, filler, refusals the server may give
     ("a big header block in 8 KB lines", b"GET /mobbit/ HTTP/1.1\r\nHost: a\r\n",
-     b"X-Pad: " + b"a" * 8185 + b"\r\n", (431, None)),
+     b"X-Pad: " + b"a" * 8000 + b"\r\n", (431, None)),
     ("one huge header line", b"GET /mobbit/ HTTP/1.1\r\nHost: a\r\nX-Pad: ", b"a" * 65536,
      (431, None)),
     ("many tiny header lines", b"GET /mobbit/ HTTP/1.1\r\nHost: a\r\n", b"a:b\r\n" * 8192,
