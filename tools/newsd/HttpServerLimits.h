@@ -18,7 +18,8 @@ struct HttpServerLimits {
   std::size_t maxConnections = 20'000;
   std::size_t maxConnectionsPerAddress = 256;
   // Threads that run the network (no handler runs there) and threads that run the handlers,
-  // which may wait on the store.
+  // which may wait on the store (answers waiting together are committed together, so more
+  // workers than cores pays off).
   std::size_t ioThreads = 2;
-  std::size_t workers = 8;
+  std::size_t workers = 32;
 };

@@ -72,7 +72,7 @@ const std::vector<OptionSpec> kOptions = {
      "N",
      "open connections from one address at most (default 256)",
      {"serve"}},
-    {"workers", "N", "threads that answer requests (default 8)", {"serve"}},
+    {"workers", "N", "threads that answer requests (default 32)", {"serve"}},
     {"category", "C", "告知, イベント or 発売", {"add-notice"}},
     {"title", "T", "the item's title", {"add-notice", "add-question"}},
     {"link", "URL", "where the item leads (default: its page on this server)", {"add-notice"}},
