@@ -1,5 +1,5 @@
-// Any bytes as one request to mobbit-newsd, read and handled as a connection's would be: the
-// server stores an answer only for a post to its script that it answers with 200, and nothing
+// Any bytes as what one connection sends mobbit-newsd, read and handled as the server would: it
+// stores an answer only for each post to its script that it answers with 200, and nothing
 // else at all (the console is off without a password).
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "an answer without a status");
   const int stored = newsd.store->answers - answers;
   FUZZ_CHECK(newsd.store->writes - writes == stored, "a request changed the store otherwise");
-  const bool post = exchange.method == "POST" && exchange.path == "/mobbit/02/widjet/rss.php";
-  FUZZ_CHECK(stored == (post && exchange.status == 200 ? 1 : 0),
-             "stored without saying so, or said so without storing");
+  FUZZ_CHECK(stored == exchange.answered, "stored without saying so, or said so without storing");
   return 0;
 }

@@ -1,9 +1,5 @@
 #include "newsd/NewsServer.h"
 
-#include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,9 +7,9 @@
 
 #include "newsd/FormBody.h"
 #include "newsd/HttpCaching.h"
+#include "newsd/HttpServer.h"
 #include "newsd/SampleContent.h"
 #include "newsd/StrictCp932.h"
-#include "newsd/WorkerPool.h"
 
 namespace {
 
@@ -105,64 +101,51 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
       store_(std::move(store)),
       cache_(Now),
       limiter_(options_.answersPerMinute),
-      admin_(*store_, {}),
-      server_(std::make_unique<httplib::Server>()) {
+      admin_(*store_, {}) {
   options_.folder = NormalizedFolder(options_.folder);
-  admin_.Mount(*server_);
-  server_->set_payload_max_length(options_.maxBodyBytes);
-  server_->set_read_timeout(5, 0);
-  server_->set_write_timeout(5, 0);
-  // Mascots and load balancers keep their connections; a new one per few requests costs more
-  // than the request.
-  server_->set_keep_alive_max_count(10000);
-  // Small responses go out at once instead of waiting for the previous segment's
-  // acknowledgement.
-  server_->set_tcp_nodelay(true);
-  const std::size_t maxThreads = options_.maxThreads;
-  server_->new_task_queue = [maxThreads] { return new WorkerPool(maxThreads); };
-  // The library's default also sets SO_REUSEPORT, which lets a second server bind the same port
-  // and silently take half of the requests; a busy port must be an error instead.
-  server_->set_socket_options([](socket_t socket) {
-    const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-  });
-  server_->set_exception_handler(
-      [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr e) {
-        try {
-          std::rethrow_exception(e);
-        } catch (const StoreUnavailable& error) {
-          Log(request.method + " " + request.path + ": database unavailable: " + error.what());
-          response.set_header("Retry-After", "5");
-          return Refuse(response, 503, "the database is unavailable; try again later");
-        } catch (const std::exception& error) {
-          Log(request.method + " " + request.path + " failed: " + error.what());
-        } catch (...) {
-          Log(request.method + " " + request.path + " failed");
-        }
-        Refuse(response, 500, "internal error");
-      });
+}
+
+HttpServerLimits NewsServer::Limits() const {
+  HttpServerLimits limits = options_.limits;
+  limits.bodyBytes = options_.maxBodyBytes;
+  return limits;
+}
+
+void NewsServer::Handle(const HttpServerRequest& request, HttpServerResponse& response) {
+  try {
+    Route(request, response);
+  } catch (const StoreUnavailable& error) {
+    Log(request.method + " " + request.path + ": database unavailable: " + error.what());
+    response = {};
+    response.set_header("Retry-After", "5");
+    Refuse(response, 503, "the database is unavailable; try again later");
+  } catch (const std::exception& error) {
+    Log(request.method + " " + request.path + " failed: " + error.what());
+    response = {};
+    Refuse(response, 500, "internal error");
+  } catch (...) {
+    Log(request.method + " " + request.path + " failed");
+    response = {};
+    Refuse(response, 500, "internal error");
+  }
   if (options_.accessLog) {
-    server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      options_.accessLog(request.remote_addr + " \"" + Printable(request.method) + " " +
-                         Printable(request.target) + "\" " + std::to_string(response.status) + " " +
-                         std::to_string(response.body.size()));
-    });
+    options_.accessLog(request.remote_addr + " \"" + Printable(request.method) + " " +
+                       Printable(request.target) + "\" " + std::to_string(response.status) + " " +
+                       std::to_string(response.body.size()));
   }
 }
 
-void NewsServer::AddRoutes() {
-  if (routed_) return;
-  routed_ = true;
-  server_->Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
-    ServeHealth(response);
-  });
-  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    HandleGet(request, response);
-  });
-  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    HandlePost(request, response);
-  });
+void NewsServer::Route(const HttpServerRequest& request, HttpServerResponse& response) {
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  const bool post = request.method == "POST";
+  const std::string& path = request.path;
+  if ((get || post) && (path == "/admin" || path.compare(0, 7, "/admin/") == 0)) {
+    return admin_.Handle(request, response);
+  }
+  if (get && path == "/healthz") return ServeHealth(response);
+  if (get) return HandleGet(request, response);
+  if (post) return HandlePost(request, response);
+  Refuse(response, 404, "not found");
 }
 
 NewsServer::~NewsServer() { Stop(); }
@@ -170,38 +153,22 @@ NewsServer::~NewsServer() { Stop(); }
 void NewsServer::Seed(std::int64_t now) { SampleContent::SeedAll(*store_, now); }
 
 void NewsServer::Start(const std::string& host, int port) {
-  if (running_) throw std::logic_error("the news server is already running");
-  AddRoutes();
-  int bound = port;
-  if (port == 0) {
-    bound = server_->bind_to_any_port(host);
-  } else if (!server_->bind_to_port(host, port)) {
-    bound = -1;
-  }
-  if (bound <= 0) {
-    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-  }
+  if (server_) throw std::logic_error("the news server is already running");
+  server_ = std::make_unique<HttpServer>(
+      host, port, Limits(),
+      [this](const HttpServerRequest& request, HttpServerResponse& response) {
+        Handle(request, response);
+      },
+      [this](const std::string& message) { Log(message); });
   host_ = host;
-  port_ = bound;
-  running_ = true;
-  loopEnded_ = false;
-  thread_ = std::thread([this] {
-    if (!server_->listen_after_bind()) Log("the news server stopped listening");
-    loopEnded_ = true;
-  });
-  // The socket already accepts connections; waiting for the loop makes a Stop right after Start
-  // reach it, since stopping a loop that has not begun yet does nothing.
-  while (!server_->is_running() && !loopEnded_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  port_ = server_->Port();
 }
 
 void NewsServer::Stop() {
-  if (!running_) return;
-  // Stops accepting; the loop ends once the requests in flight are answered.
-  server_->stop();
-  thread_.join();
-  running_ = false;
+  if (!server_) return;
+  // Stops accepting; the requests in flight are answered first.
+  server_->Stop();
+  server_.reset();
 }
 
 std::string NewsServer::FolderPath() const {
@@ -217,7 +184,7 @@ std::string NewsServer::QuestionFeedUrl() const { return ScriptUrl() + "?mode=qu
 std::string NewsServer::BlogFeedUrl() const { return BaseUrl() + kBlogFeed; }
 std::string NewsServer::TimelineFeedUrl() const { return BaseUrl() + kTimelineFeed; }
 
-std::string NewsServer::FolderUrlFor(const httplib::Request& request) const {
+std::string NewsServer::FolderUrlFor(const HttpServerRequest& request) const {
   const std::string host = request.get_header_value("Host");
   if (!IsPlainHost(host)) return BaseUrl();
   return "http://" + host + FolderPath();
@@ -231,12 +198,12 @@ void NewsServer::Log(const std::string& message) const {
   }
 }
 
-void NewsServer::Refuse(httplib::Response& response, int status, const std::string& reason) {
+void NewsServer::Refuse(HttpServerResponse& response, int status, const std::string& reason) {
   response.status = status;
   response.set_content(reason + "\n", "text/plain; charset=UTF-8");
 }
 
-void NewsServer::HandleGet(const httplib::Request& request, httplib::Response& response) {
+void NewsServer::HandleGet(const HttpServerRequest& request, HttpServerResponse& response) {
   const std::string folder = FolderPath();
   if (request.path.compare(0, folder.size(), folder) != 0) {
     return Refuse(response, 404, "not found");
@@ -267,8 +234,8 @@ void NewsServer::HandleGet(const httplib::Request& request, httplib::Response& r
   Refuse(response, 404, "not found");
 }
 
-void NewsServer::ServeFeed(Feed feed, const httplib::Request& request,
-                           httplib::Response& response) {
+void NewsServer::ServeFeed(Feed feed, const HttpServerRequest& request,
+                           HttpServerResponse& response) {
   const std::string folderUrl = FolderUrlFor(request);
   const bool sjis = options_.encoding == NewsServerOptions::Encoding::kShiftJis;
   const auto rendered = cache_.Get(feed, folderUrl, store_->Version(), [&] {
@@ -291,13 +258,13 @@ void NewsServer::ServeFeed(Feed feed, const httplib::Request& request,
       sjis ? "application/rss+xml; charset=Shift_JIS" : "application/rss+xml; charset=UTF-8");
 }
 
-void NewsServer::ServeHealth(httplib::Response& response) {
+void NewsServer::ServeHealth(HttpServerResponse& response) {
   // A read that reaches the database, so a balancer stops sending to a server that lost it.
   store_->Setting("newsd.health");
   response.set_content("ok\n", "text/plain; charset=UTF-8");
 }
 
-void NewsServer::HandlePost(const httplib::Request& request, httplib::Response& response) {
+void NewsServer::HandlePost(const HttpServerRequest& request, HttpServerResponse& response) {
   if (request.path != FolderPath() + kScript) return Refuse(response, 404, "not found");
   const std::string& from = request.remote_addr;
   if (!limiter_.Allow(from, SteadyMs())) {

@@ -1,28 +1,26 @@
 #pragma once
 // The news server the mascot talks to: the widget script with its news and question feeds and
 // the answer post, a sample blog feed and a sample timeline feed, all under one project folder
-// and backed by a NewsStore. Runs in a background thread, so the mascot's demo mode can embed it.
-#include <atomic>
+// and backed by a NewsStore. Serves from background threads, so the mascot's demo mode can embed
+// it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "newsd/AnswerLimiter.h"
 #include "newsd/FeedCache.h"
+#include "newsd/HttpServerLimits.h"
+#include "newsd/HttpServerRequest.h"
+#include "newsd/HttpServerResponse.h"
 #include "newsd/NewsPages.h"
 #include "newsd/NewsStore.h"
 #include "newsd/admin/AdminConsole.h"
 #include "services/Codepage.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+class HttpServer;
 
 struct NewsServerOptions {
   enum class Encoding { kUtf8, kShiftJis };
@@ -32,8 +30,11 @@ struct NewsServerOptions {
   std::string folder = "mobbit";
   // Of the feeds: UTF-8, or code page 932 bytes declared as Shift_JIS.
   Encoding encoding = Encoding::kUtf8;
-  // An answer post is a few kilobytes at most; anything larger is refused with 413.
+  // An answer post is a few kilobytes at most; anything larger is refused with 413. Replaces
+  // the body bound of `limits`.
   std::size_t maxBodyBytes = 16 * 1024;
+  // What one client may take of the server.
+  HttpServerLimits limits;
   // Where refused posts and failures are reported; standard error when empty.
   std::function<void(const std::string&)> log;
   // Where one line per request goes; none when empty.
@@ -43,8 +44,6 @@ struct NewsServerOptions {
   // In characters. The mascot lets one type 300, each line break sent as "\r<NewLine>".
   std::size_t maxAnswerChars = 3000;
   std::size_t maxQuestionChars = 1000;
-  // Connection threads at most; more clients than this wait for one.
-  std::size_t maxThreads = 1024;
 };
 
 class NewsServer {
@@ -71,9 +70,10 @@ class NewsServer {
   void Stop();
 
   int Port() const { return port_; }
-  // The HTTP server, for routes of other parts (such as the operator console) added before
-  // Start: the server's own routes are added last, so they do not hide those.
-  httplib::Server& Http() { return *server_; }
+  // Answers one request as the running server would, the console's included; throws nothing.
+  void Handle(const HttpServerRequest& request, HttpServerResponse& response);
+  // What the server reads under, the body bound included.
+  HttpServerLimits Limits() const;
   // The project folder's URL, e.g. "http://127.0.0.1:8080/mobbit/".
   std::string BaseUrl() const;
   // The widget script without a query: the URL the answer is posted to.
@@ -90,14 +90,14 @@ class NewsServer {
   static constexpr const char* kTimelinePrefix = NewsPages::kTimelinePrefix;
 
  private:
-  void HandleGet(const httplib::Request& request, httplib::Response& response);
-  void HandlePost(const httplib::Request& request, httplib::Response& response);
-  void ServeFeed(Feed feed, const httplib::Request& request, httplib::Response& response);
-  void ServeHealth(httplib::Response& response);
-  void AddRoutes();
-  void Refuse(httplib::Response& response, int status, const std::string& reason);
+  void Route(const HttpServerRequest& request, HttpServerResponse& response);
+  void HandleGet(const HttpServerRequest& request, HttpServerResponse& response);
+  void HandlePost(const HttpServerRequest& request, HttpServerResponse& response);
+  void ServeFeed(Feed feed, const HttpServerRequest& request, HttpServerResponse& response);
+  void ServeHealth(HttpServerResponse& response);
+  void Refuse(HttpServerResponse& response, int status, const std::string& reason);
   // "http://host:port/folder/" as the client addressed this server.
-  std::string FolderUrlFor(const httplib::Request& request) const;
+  std::string FolderUrlFor(const HttpServerRequest& request) const;
   std::string FolderPath() const;
   void Log(const std::string& message) const;
 
@@ -108,11 +108,7 @@ class NewsServer {
   AnswerLimiter limiter_;
   // The operator's console at /admin/, off until a password is set in the store.
   AdminConsole admin_;
-  std::unique_ptr<httplib::Server> server_;
-  bool routed_ = false;
-  bool running_ = false;
-  std::thread thread_;
-  std::atomic<bool> loopEnded_{false};
+  std::unique_ptr<HttpServer> server_;
   std::string host_;
   int port_ = 0;
 };

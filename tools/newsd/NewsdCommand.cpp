@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "newsd/JsonText.h"
 #include "newsd/NewsServer.h"
@@ -48,6 +51,28 @@ const std::vector<OptionSpec> kOptions = {
      "answers one address may post a minute (default 10; 0: any)",
      {"serve"}},
     {"access-log", nullptr, "write a line per request to standard error", {"serve"}},
+    {"max-header-bytes",
+     "N",
+     "request line and headers of one request at most (default 16384; more: 431)",
+     {"serve"}},
+    {"max-body-bytes",
+     "N",
+     "body of one request at most, however framed (default 16384; more: 413)",
+     {"serve"}},
+    {"receive-timeout",
+     "SECONDS",
+     "to receive a whole request, and to send its answer (default 10)",
+     {"serve"}},
+    {"keep-alive-timeout",
+     "SECONDS",
+     "an open connection may wait for its next request (default 30)",
+     {"serve"}},
+    {"max-connections", "N", "open connections at most (default 20000)", {"serve"}},
+    {"max-connections-per-address",
+     "N",
+     "open connections from one address at most (default 256)",
+     {"serve"}},
+    {"workers", "N", "threads that answer requests (default 32)", {"serve"}},
     {"category", "C", "告知, イベント or 発売", {"add-notice"}},
     {"title", "T", "the item's title", {"add-notice", "add-question"}},
     {"link", "URL", "where the item leads (default: its page on this server)", {"add-notice"}},
@@ -190,6 +215,45 @@ int NewsdCommand::Serve() {
       return Usage("--answers-per-minute needs a whole number, not \"" + limit + "\"");
     }
     options.answersPerMinute = std::stoi(limit);
+  }
+  // Each a whole number from 1 up to `most`; the option's default when not given.
+  const auto number = [this](const char* name, std::size_t fallback,
+                             std::size_t most) -> std::optional<std::size_t> {
+    if (!Has(name)) return fallback;
+    const std::string text = Option(name);
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos || std::stoul(text) == 0 ||
+        std::stoul(text) > most) {
+      return std::nullopt;
+    }
+    return std::stoul(text);
+  };
+  const HttpServerLimits defaults;
+  const std::vector<std::tuple<const char*, std::size_t, std::size_t, std::size_t*>> limits = {
+      {"max-header-bytes", defaults.headerBytes, 1u << 30, &options.limits.headerBytes},
+      {"max-body-bytes", options.maxBodyBytes, 1u << 30, &options.maxBodyBytes},
+      {"max-connections", defaults.maxConnections, 1'000'000, &options.limits.maxConnections},
+      {"max-connections-per-address", defaults.maxConnectionsPerAddress, 1'000'000,
+       &options.limits.maxConnectionsPerAddress},
+      {"workers", defaults.workers, 256, &options.limits.workers},
+  };
+  for (const auto& [name, fallback, most, target] : limits) {
+    const auto value = number(name, fallback, most);
+    if (!value) {
+      return Usage("--" + std::string(name) + " needs a whole number from 1 to " +
+                   std::to_string(most) + ", not \"" + Option(name) + "\"");
+    }
+    *target = *value;
+  }
+  for (const auto& [name, target] :
+       {std::pair{"receive-timeout", &options.limits.receiveTime},
+        std::pair{"keep-alive-timeout", &options.limits.keepAliveIdle}}) {
+    const auto seconds = number(name, 1, 86'400);
+    if (!seconds) {
+      return Usage("--" + std::string(name) + " needs whole seconds from 1 to 86400, not \"" +
+                   Option(name) + "\"");
+    }
+    if (Has(name)) *target = std::chrono::seconds(*seconds);
   }
   if (Has("access-log")) {
     options.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <regex>
-#include <thread>
 
+#include "newsd/HttpServer.h"
 #include "newsd/NewsStore.h"
 #include "newsd/admin/AdminConsole.h"
 #include "newsd/admin/PasswordHash.h"
@@ -47,16 +47,15 @@ class Console : public ::testing::Test {
     options.maxFailures = 3;
     options.lockSeconds = 60;
     console = std::make_unique<AdminConsole>(*store, options);
-    console->Mount(server);
-    const int port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    server = std::make_unique<HttpServer>(
+        "127.0.0.1", 0, HttpServerLimits{},
+        [this](const HttpServerRequest& request, HttpServerResponse& response) {
+          console->Handle(request, response);
+        },
+        [](const std::string& message) { ADD_FAILURE() << message; });
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
   }
-  ~Console() override {
-    server.stop();
-    thread.join();
-  }
+  ~Console() override { server->Stop(); }
 
   struct Signed {
     std::string cookie;  // "mobbit_admin=..."
@@ -109,8 +108,7 @@ class Console : public ::testing::Test {
   std::unique_ptr<NewsStore> store;
   std::atomic<std::int64_t> now{1'800'000'000};
   std::unique_ptr<AdminConsole> console;
-  httplib::Server server;
-  std::thread thread;
+  std::unique_ptr<HttpServer> server;
   std::unique_ptr<httplib::Client> client;
 };
 std::string* Console::hash_ = nullptr;

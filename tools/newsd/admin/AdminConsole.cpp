@@ -1,6 +1,7 @@
 #include "newsd/admin/AdminConsole.h"
 
-#include <httplib.h>
+#include "newsd/HttpServerRequest.h"
+#include "newsd/HttpServerResponse.h"
 
 #include <chrono>
 
@@ -17,7 +18,7 @@ constexpr const char* kRoot = "/admin";
 constexpr const char* kLoginPath = "/admin/login";
 constexpr const char* kHome = "/admin/notices";
 
-std::optional<std::string> Cookie(const httplib::Request& request, const std::string& name) {
+std::optional<std::string> Cookie(const HttpServerRequest& request, const std::string& name) {
   const std::string header = request.get_header_value("Cookie");
   for (std::size_t start = 0; start < header.size();) {
     std::size_t end = header.find(';', start);
@@ -43,7 +44,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 
 // Pages of the console are private and must not be framed, sniffed, cached or given scripts.
-void SetGuardHeaders(httplib::Response& response) {
+void SetGuardHeaders(HttpServerResponse& response) {
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Content-Type-Options", "nosniff");
   response.set_header("X-Frame-Options", "DENY");
@@ -80,15 +81,7 @@ std::int64_t AdminConsole::IdleSeconds() const {
   return std::max<std::int64_t>(1, std::stoll(*text));
 }
 
-void AdminConsole::Mount(httplib::Server& server) {
-  const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-    Handle(request, response);
-  };
-  server.Get(R"(/admin(/.*)?)", handler);
-  server.Post(R"(/admin(/.*)?)", handler);
-}
-
-void AdminConsole::SetCookie(const httplib::Request& request, httplib::Response& response,
+void AdminConsole::SetCookie(const HttpServerRequest& request, HttpServerResponse& response,
                              const std::string& name, const std::string& value, bool clear) const {
   std::string cookie = name + "=" + value + "; Path=/admin; HttpOnly; SameSite=Strict";
   // The server itself speaks plain HTTP; https reaches it through a proxy that says so.
@@ -97,7 +90,7 @@ void AdminConsole::SetCookie(const httplib::Request& request, httplib::Response&
   response.set_header("Set-Cookie", cookie);
 }
 
-void AdminConsole::Handle(const httplib::Request& request, httplib::Response& response) {
+void AdminConsole::Handle(const HttpServerRequest& request, HttpServerResponse& response) {
   SetGuardHeaders(response);
   const auto hash = store_.Setting(kPasswordSetting);
   if (!hash || hash->empty()) {
@@ -158,7 +151,7 @@ void AdminConsole::Handle(const httplib::Request& request, httplib::Response& re
                      kHome);
 }
 
-void AdminConsole::ShowLogin(const httplib::Request& request, httplib::Response& response,
+void AdminConsole::ShowLogin(const HttpServerRequest& request, HttpServerResponse& response,
                              int status, const std::string& error) {
   // The sign-in form carries a token that must match a cookie of this browser, so another site
   // cannot sign a visitor in to an account of its choosing.
@@ -167,7 +160,7 @@ void AdminConsole::ShowLogin(const httplib::Request& request, httplib::Response&
   AdminView::Page(response, status, "login", {"ログイン", "", "", error}, {{"loginToken", token}});
 }
 
-void AdminConsole::SignIn(const httplib::Request& request, httplib::Response& response,
+void AdminConsole::SignIn(const HttpServerRequest& request, HttpServerResponse& response,
                           const std::string& hash) {
   const auto form = FormBody::Parse(request.body);
   const auto cookie = Cookie(request, kLoginCookie);
@@ -204,7 +197,7 @@ void AdminConsole::SignIn(const httplib::Request& request, httplib::Response& re
   AdminView::Redirect(response, kHome);
 }
 
-void AdminConsole::SignOut(const httplib::Request& request, httplib::Response& response) {
+void AdminConsole::SignOut(const HttpServerRequest& request, HttpServerResponse& response) {
   if (const auto id = Cookie(request, kSessionCookie)) sessions_.Close(*id);
   SetCookie(request, response, kSessionCookie, "", true);
   AdminView::Redirect(response, kLoginPath);

@@ -15,11 +15,8 @@
 #include "newsd/admin/SessionTable.h"
 #include "newsd/admin/StatusPage.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+struct HttpServerRequest;
+struct HttpServerResponse;
 
 struct AdminOptions {
   // How the status page names the store: the database path or URL.
@@ -50,20 +47,19 @@ class AdminConsole {
   // the server starts.
   void NameStore(const std::string& store) { status_.NameStore(store); }
 
-  // Adds the console's routes; call before any catch-all route of the server, which would
-  // otherwise answer first. The console must outlive the server's handling of requests.
-  void Mount(httplib::Server& server);
+  // Answers a GET, HEAD or POST under /admin. The console must outlive the server's handling
+  // of requests.
+  void Handle(const HttpServerRequest& request, HttpServerResponse& response);
 
  private:
-  void Handle(const httplib::Request& request, httplib::Response& response);
-  void ShowLogin(const httplib::Request& request, httplib::Response& response, int status,
+  void ShowLogin(const HttpServerRequest& request, HttpServerResponse& response, int status,
                  const std::string& error);
-  void SignIn(const httplib::Request& request, httplib::Response& response,
+  void SignIn(const HttpServerRequest& request, HttpServerResponse& response,
               const std::string& hash);
-  void SignOut(const httplib::Request& request, httplib::Response& response);
+  void SignOut(const HttpServerRequest& request, HttpServerResponse& response);
   // Sets a cookie confined to the console: HttpOnly, SameSite=Strict, and Secure when the
   // request came over https. An empty value with `clear` removes it.
-  void SetCookie(const httplib::Request& request, httplib::Response& response,
+  void SetCookie(const HttpServerRequest& request, HttpServerResponse& response,
                  const std::string& name, const std::string& value, bool clear = false) const;
   std::int64_t IdleSeconds() const;
   std::int64_t Now() const;

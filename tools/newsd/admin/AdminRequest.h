@@ -4,14 +4,12 @@
 #include <map>
 #include <string>
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+struct HttpServerRequest;
+struct HttpServerResponse;
 
 struct AdminRequest {
-  const httplib::Request& http;
-  httplib::Response& response;
+  const HttpServerRequest& http;
+  HttpServerResponse& response;
   std::string csrf;
   std::map<std::string, std::string> form;
   // The path below the page's own, such as "/12/delete" under "/admin/notices".

@@ -1,6 +1,7 @@
 #include "newsd/admin/AdminView.h"
 
-#include <httplib.h>
+#include "newsd/HttpServerRequest.h"
+#include "newsd/HttpServerResponse.h"
 
 #include <stdexcept>
 
@@ -29,19 +30,19 @@ std::string AdminView::Render(const std::string& page, const PageFrame& frame, m
   return mstch::render(Template("layout"), context, {{"page", Template(page)}});
 }
 
-void AdminView::Page(httplib::Response& response, int status, const std::string& page,
+void AdminView::Page(HttpServerResponse& response, int status, const std::string& page,
                      const PageFrame& frame, mstch::map context) {
   response.status = status;
   response.set_content(Render(page, frame, std::move(context)), "text/html; charset=UTF-8");
 }
 
-void AdminView::Message(httplib::Response& response, int status, const PageFrame& frame,
+void AdminView::Message(HttpServerResponse& response, int status, const PageFrame& frame,
                         const std::string& message, const std::string& back) {
   Page(response, status, "message", frame,
        {{"message", message}, {"back", back.empty() ? mstch::node(false) : mstch::node(back)}});
 }
 
-void AdminView::Redirect(httplib::Response& response, const std::string& location) {
+void AdminView::Redirect(HttpServerResponse& response, const std::string& location) {
   response.status = 303;
   response.set_header("Location", location);
   response.set_content("", "text/plain");

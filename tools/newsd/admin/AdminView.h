@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace httplib {
-struct Response;
-}
+struct HttpServerResponse;
 
 // What the layout around every page needs.
 struct PageFrame {
@@ -23,10 +21,10 @@ class AdminView {
  public:
   // Throws std::logic_error for a template that was not built in.
   static std::string Render(const std::string& page, const PageFrame& frame, mstch::map context);
-  static void Page(httplib::Response& response, int status, const std::string& page,
+  static void Page(HttpServerResponse& response, int status, const std::string& page,
                    const PageFrame& frame, mstch::map context);
-  static void Message(httplib::Response& response, int status, const PageFrame& frame,
+  static void Message(HttpServerResponse& response, int status, const PageFrame& frame,
                       const std::string& message, const std::string& back = "");
   // 303: after a post, so reloading the page that follows does not post again.
-  static void Redirect(httplib::Response& response, const std::string& location);
+  static void Redirect(HttpServerResponse& response, const std::string& location);
 };

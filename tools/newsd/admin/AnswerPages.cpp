@@ -1,6 +1,7 @@
 #include "newsd/admin/AnswerPages.h"
 
-#include <httplib.h>
+#include "newsd/HttpServerRequest.h"
+#include "newsd/HttpServerResponse.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,7 @@ std::string EncodeQueryValue(const std::string& value) {
 }
 
 // The 1-based page number of the query; 1 for anything that is not a plain small number.
-std::int64_t PageNumber(const httplib::Request& request) {
+std::int64_t PageNumber(const HttpServerRequest& request) {
   const std::string text = request.get_param_value("page");
   if (text.empty() || text.size() > 9 ||
       text.find_first_not_of("0123456789") != std::string::npos) {

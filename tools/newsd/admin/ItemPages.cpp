@@ -1,6 +1,7 @@
 #include "newsd/admin/ItemPages.h"
 
-#include <httplib.h>
+#include "newsd/HttpServerRequest.h"
+#include "newsd/HttpServerResponse.h"
 
 #include <array>
 #include <stdexcept>

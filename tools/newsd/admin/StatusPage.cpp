@@ -1,6 +1,7 @@
 #include "newsd/admin/StatusPage.h"
 
-#include <httplib.h>
+#include "newsd/HttpServerRequest.h"
+#include "newsd/HttpServerResponse.h"
 
 #include "newsd/admin/AdminView.h"
 

@@ -1,0 +1,42 @@
+#pragma once
+// The news server's HTTP/1.1 on an event loop: a few threads carry every connection, requests
+// are read under the limits of HttpServerLimits, handlers run on a fixed pool of workers, and the
+// answers of one connection go out in the order its requests came.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "newsd/HttpServerLimits.h"
+#include "newsd/HttpServerRequest.h"
+#include "newsd/HttpServerResponse.h"
+
+class HttpServer {
+ public:
+  using Handler = std::function<void(const HttpServerRequest&, HttpServerResponse&)>;
+  using Log = std::function<void(const std::string&)>;
+
+  // Listens on host:port (port 0: a free one) with the system's largest backlog and serves
+  // until Stop. The handler runs on a worker and must not throw. Throws std::runtime_error when
+  // the address cannot be bound.
+  HttpServer(const std::string& host, int port, const HttpServerLimits& limits, Handler handler,
+             Log log);
+  // Stops.
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  int Port() const { return port_; }
+  // Stops accepting, lets the requests begun be received and answered (for up to the receive
+  // time), then closes every connection. Idempotent.
+  void Stop();
+
+  // The bytes a connection from `peer` would be sent for `bytes` received, read by the same
+  // parser under the same limits, without a network.
+  static std::string Exchange(const std::string& bytes, const std::string& peer,
+                              const HttpServerLimits& limits, const Handler& handler);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int port_ = 0;
+};
