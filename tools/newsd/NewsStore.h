@@ -54,7 +54,8 @@ class NewsStore {
  public:
   virtual ~NewsStore() = default;
 
-  // Throws std::invalid_argument for text that is not UTF-8 or an empty title, and
+  // Throws std::invalid_argument for text that is not UTF-8, holds a character XML 1.0 cannot
+  // (see XmlText), or an empty title, and
   // std::runtime_error (StoreUnavailable among them) when the database refuses the row.
   // Returns the new item's id.
   virtual std::int64_t AddItem(Feed feed, const std::string& category, const std::string& title,

@@ -16,6 +16,8 @@
 #include "newsd/NewsStore.h"
 #include "newsd/RssDate.h"
 #include "newsd/SampleContent.h"
+#include "newsd/StoreRows.h"
+#include "newsd/WebLink.h"
 #include "newsd/admin/SetPassword.h"
 #include "platform/posix/IconvCodepage.h"
 
@@ -248,14 +250,20 @@ int NewsdCommand::AddNotice() {
             "発売, not \""
          << category << "\"\n";
   }
+  const std::string link = Option("link");
+  if (!link.empty() && !WebLink::Accepts(link)) {
+    return Usage("--link needs an http:// or https:// address, not \"" + link + "\"");
+  }
+  StoreRows::CheckItem(category, Option("title"), link);
   const std::int64_t published = PublishedDate();
   const auto store = OpenNewsStore(DatabasePath());
-  out_ << store->AddItem(Feed::kNews, category, Option("title"), Option("link"), published) << "\n";
+  out_ << store->AddItem(Feed::kNews, category, Option("title"), link, published) << "\n";
   return 0;
 }
 
 int NewsdCommand::AddQuestion() {
   if (!Has("title")) return Usage("add-question needs --title");
+  StoreRows::CheckItem("質問", Option("title"), "");
   const std::int64_t published = PublishedDate();
   const auto store = OpenNewsStore(DatabasePath());
   out_ << store->AddItem(Feed::kQuestion, "質問", Option("title"), "", published) << "\n";

@@ -262,6 +262,9 @@ TEST_F(Console, RefusesItemsItCannotServeAndKeepsWhatWasTyped) {
       {"no date", "新作", "告知", "", ""},
       {"impossible date", "新作", "告知", "", "2026-02-30T10:00"},
       {"not UTF-8", "\x82\xA0", "告知", "", "2026-12-01T10:00"},
+      {"U+FFFE in title", "新作\uFFFE", "告知", "", "2026-12-01T10:00"},
+      {"unpaired surrogate in title", "新作\xED\xA0\x80", "告知", "", "2026-12-01T10:00"},
+      {"U+FFFF in link", "新作", "告知", "https://mobbit.test/\uFFFF", "2026-12-01T10:00"},
   };
   for (const Case& c : cases) {
     const auto response =

@@ -76,12 +76,17 @@ TEST_P(StoreContract, StoresEachAnswerFromManyThreadsOnce) {
   EXPECT_EQ(texts.size(), std::size_t{kThreads * kEach});
 }
 
-TEST_P(StoreContract, RefusesTextThatIsNotUtf8OrAnEmptyTitle) {
+TEST_P(StoreContract, RefusesTextAFeedCannotCarryOrAnEmptyTitle) {
   const auto id = store->AddItem(Feed::kNews, "告知", "正しい", "", 0);
   EXPECT_THROW(store->AddItem(Feed::kNews, "告知", "\x82\xa0", "", 0), std::invalid_argument);
   EXPECT_THROW(store->AddItem(Feed::kNews, "告知", "", "", 0), std::invalid_argument);
   EXPECT_THROW(store->AddItem(Feed::kNews, "\xed\xa0\x80", "t", "", 0), std::invalid_argument);
   EXPECT_THROW(store->UpdateItem({id, Feed::kNews, "告知", "t", "\xff", 0}), std::invalid_argument);
+  // Characters XML cannot carry would make the whole feed unreadable.
+  EXPECT_THROW(store->AddItem(Feed::kNews, "告知", "新作\uFFFE", "", 0), std::invalid_argument);
+  EXPECT_THROW(store->AddItem(Feed::kQuestion, "質問", "\x0B", "", 0), std::invalid_argument);
+  EXPECT_THROW(store->UpdateItem({id, Feed::kNews, "告知", "t\uFFFF", "", 0}),
+               std::invalid_argument);
   ASSERT_EQ(store->Items(Feed::kNews).size(), 1u);
   EXPECT_EQ(store->Items(Feed::kNews)[0].link, "");
 }

@@ -56,6 +56,17 @@ with tempfile.TemporaryDirectory() as folder:
         check(result.returncode == 2 and "usage" in result.stderr
               and len(result.stderr.splitlines()) == 1, "usage error: " + repr(result))
 
+    # Links the mascot would not open, and text a feed cannot carry, are refused with the reason.
+    for args, reason in ((["add-notice", "--db", db, "--category", "告知", "--title", "t", "--link",
+                           "javascript:alert(1)"], "http"),
+                          (["add-notice", "--db", db, "--category", "告知", "--title", "新作\ufffe"],
+                           "U+FFFE"),
+                          (["add-question", "--db", db, "--title", "好き\x0b"], "U+000B"),
+                          (["add-question", "--db", db, "--title", os.fsdecode(b"\xed\xa0\x80")],
+                           "surrogate")):
+        result = run(*args)
+        check(result.returncode == 2 and reason in result.stderr, "refused text: " + repr(result))
+
     for args, word in ((["--help"], "add-notice"), (["add-notice", "--help"], "--category"),
                        (["--version"], "\n")):
         result = run(*args)
