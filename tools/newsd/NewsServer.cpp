@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "newsd/AddressKey.h"
 #include "newsd/FormBody.h"
 #include "newsd/HttpCaching.h"
 #include "newsd/SampleContent.h"
@@ -105,7 +106,12 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
       store_(std::move(store)),
       cache_(Now),
       limiter_(options_.answersPerMinute),
-      admin_(*store_, {}),
+      admin_(*store_,
+             [this] {
+               AdminOptions admin;
+               admin.client = [this](const httplib::Request& r) { return ClientOf(r); };
+               return admin;
+             }()),
       server_(std::make_unique<httplib::Server>()) {
   options_.folder = NormalizedFolder(options_.folder);
   admin_.Mount(*server_);
@@ -144,7 +150,7 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
       });
   if (options_.accessLog) {
     server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      options_.accessLog(request.remote_addr + " \"" + Printable(request.method) + " " +
+      options_.accessLog(ClientOf(request) + " \"" + Printable(request.method) + " " +
                          Printable(request.target) + "\" " + std::to_string(response.status) + " " +
                          std::to_string(response.body.size()));
     });
@@ -223,6 +229,16 @@ std::string NewsServer::FolderUrlFor(const httplib::Request& request) const {
   return "http://" + host + FolderPath();
 }
 
+std::string NewsServer::ClientOf(const httplib::Request& request) const {
+  // A header sent more than once is one list, in the order of its lines.
+  const char* name = options_.clients.HeaderName();
+  std::string hops;
+  for (std::size_t i = 0; i < request.get_header_value_count(name); ++i) {
+    hops += (i ? "," : "") + request.get_header_value(name, i);
+  }
+  return options_.clients.Of(request.remote_addr, hops);
+}
+
 void NewsServer::Log(const std::string& message) const {
   if (options_.log) {
     options_.log(message);
@@ -299,8 +315,9 @@ void NewsServer::ServeHealth(httplib::Response& response) {
 
 void NewsServer::HandlePost(const httplib::Request& request, httplib::Response& response) {
   if (request.path != FolderPath() + kScript) return Refuse(response, 404, "not found");
-  const std::string& from = request.remote_addr;
-  if (!limiter_.Allow(from, SteadyMs())) {
+  const std::string from = ClientOf(request);
+  const std::string key = AddressKey::Of(from);
+  if (!limiter_.Allow(key, SteadyMs())) {
     Log("refused an answer from " + from + ": more than " +
         std::to_string(options_.answersPerMinute) + " a minute");
     response.set_header("Retry-After", std::to_string((60 + options_.answersPerMinute - 1) /
@@ -311,12 +328,12 @@ void NewsServer::HandlePost(const httplib::Request& request, httplib::Response& 
   bool stored = false;
   struct GiveBack {
     AnswerLimiter& limiter;
-    const std::string& from;
+    const std::string& key;
     const bool& stored;
     ~GiveBack() {
-      if (!stored) limiter.GiveBack(from);
+      if (!stored) limiter.GiveBack(key);
     }
-  } giveBack{limiter_, from, stored};
+  } giveBack{limiter_, key, stored};
 
   const auto fields = FormBody::Parse(request.body);
   if (!fields) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "newsd/AnswerLimiter.h"
+#include "newsd/ClientAddress.h"
 #include "newsd/FeedCache.h"
 #include "newsd/NewsPages.h"
 #include "newsd/NewsStore.h"
@@ -45,6 +46,9 @@ struct NewsServerOptions {
   std::size_t maxQuestionChars = 1000;
   // Connection threads at most; more clients than this wait for one.
   std::size_t maxThreads = 1024;
+  // Who sent a request, for the answer limit, the console's lockout and the access log: the
+  // peer, or behind trusted reverse proxies the client they name.
+  ClientAddress clients;
 };
 
 class NewsServer {
@@ -100,6 +104,7 @@ class NewsServer {
   std::string FolderUrlFor(const httplib::Request& request) const;
   std::string FolderPath() const;
   void Log(const std::string& message) const;
+  std::string ClientOf(const httplib::Request& request) const;
 
   const Codepage& codepage_;
   NewsServerOptions options_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "newsd/JsonText.h"
@@ -30,6 +31,8 @@ struct OptionSpec {
   const char* value;  // nullptr: a flag
   const char* help;
   std::vector<const char*> commands;
+  // Takes several values, also over several uses; kept joined by commas.
+  bool many = false;
 };
 
 // Every option once, with the commands that take it.
@@ -50,6 +53,15 @@ const std::vector<OptionSpec> kOptions = {
      "answers one address may post a minute (default 10; 0: any)",
      {"serve"}},
     {"access-log", nullptr, "write a line per request to standard error", {"serve"}},
+    {"trusted-proxy",
+     "ADDR…",
+     "reverse proxies (addresses or networks such as 10.0.0.0/8) whose header names the client",
+     {"serve"},
+     true},
+    {"proxy-header",
+     "x-forwarded-for|forwarded",
+     "the header the trusted proxies append the client to (default x-forwarded-for)",
+     {"serve"}},
     {"category", "C", "告知, イベント or 発売", {"add-notice"}},
     {"title", "T", "the item's title", {"add-notice", "add-question"}},
     {"link", "URL", "where the item leads (default: its page on this server)", {"add-notice"}},
@@ -121,7 +133,19 @@ int NewsdCommand::Run(const std::vector<std::string>& args) {
       CLI::App* sub = commands.at(command);
       const std::string flag = std::string("--") + spec.name;
       const std::string name = spec.name;
-      if (spec.value) {
+      if (spec.many) {
+        sub->add_option_function<std::vector<std::string>>(
+               flag,
+               [this, name](const std::vector<std::string>& values) {
+                 for (const std::string& value : values) {
+                   std::string& joined = options_[name];
+                   joined += (joined.empty() ? "" : ",") + value;
+                 }
+               },
+               spec.help)
+            ->type_name(spec.value)
+            ->expected(1, -1);
+      } else if (spec.value) {
         sub->add_option_function<std::string>(
                flag, [this, name](const std::string& value) { options_[name] = value; }, spec.help)
             ->type_name(spec.value);
@@ -192,6 +216,21 @@ int NewsdCommand::Serve() {
       return Usage("--answers-per-minute needs a whole number, not \"" + limit + "\"");
     }
     options.answersPerMinute = std::stoi(limit);
+  }
+  const std::string proxyHeader = Option("proxy-header", "x-forwarded-for");
+  if (proxyHeader != "x-forwarded-for" && proxyHeader != "forwarded") {
+    return Usage("--proxy-header is x-forwarded-for or forwarded");
+  }
+  if (Has("trusted-proxy")) {
+    std::vector<std::string> proxies;
+    std::stringstream list(Option("trusted-proxy"));
+    for (std::string proxy; std::getline(list, proxy, ',');) {
+      if (!proxy.empty()) proxies.push_back(proxy);
+    }
+    // Throws std::invalid_argument, a usage error, for an entry that is not an address.
+    options.clients =
+        ClientAddress(proxies, proxyHeader == "forwarded" ? ClientAddress::Header::kForwarded
+                                                          : ClientAddress::Header::kXForwardedFor);
   }
   if (Has("access-log")) {
     options.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };

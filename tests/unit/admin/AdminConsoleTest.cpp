@@ -7,6 +7,7 @@
 #include <regex>
 #include <thread>
 
+#include "newsd/ClientAddress.h"
 #include "newsd/NewsStore.h"
 #include "newsd/admin/AdminConsole.h"
 #include "newsd/admin/PasswordHash.h"
@@ -46,6 +47,11 @@ class Console : public ::testing::Test {
     options.now = [this] { return now.load(); };
     options.maxFailures = 3;
     options.lockSeconds = 60;
+    // As the news server sets it up behind a proxy on this machine.
+    options.client = [](const httplib::Request& request) {
+      return ClientAddress({"127.0.0.1"})
+          .Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+    };
     console = std::make_unique<AdminConsole>(*store, options);
     console->Mount(server);
     const int port = server.bind_to_any_port("127.0.0.1");
@@ -182,6 +188,17 @@ TEST_F(Console, LocksOutAfterRepeatedWrongPasswordsEvenForTheRightOne) {
   EXPECT_EQ(locked->get_header_value("Retry-After"), "60");
   EXPECT_TRUE(locked->get_header_value("Set-Cookie").find("mobbit_admin=") != 0);
   now += 60;
+  EXPECT_EQ(PostLogin(kPassword)->status, 303);
+}
+
+TEST_F(Console, LocksOutTheClientBehindATrustedProxyWithItsWholeIpv6Network) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(PostLogin("wrong password", {{"X-Forwarded-For", "2001:db8:1:2::1"}})->status, 401);
+  }
+  EXPECT_EQ(PostLogin(kPassword, {{"X-Forwarded-For", "2001:db8:1:2::99"}})->status, 429);
+  EXPECT_EQ(PostLogin(kPassword, {{"X-Forwarded-For", "2001:db8:1:3::1"}})->status, 303);
+  // Other clients of the same proxy, and the proxy itself, may still sign in.
+  EXPECT_EQ(PostLogin(kPassword, {{"X-Forwarded-For", "198.51.100.1"}})->status, 303);
   EXPECT_EQ(PostLogin(kPassword)->status, 303);
 }
 

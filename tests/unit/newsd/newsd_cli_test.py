@@ -51,7 +51,9 @@ with tempfile.TemporaryDirectory() as folder:
                  ["add-question", "--db", db, "--title", "t", "--link", "x"],
                  ["remove", "--db", db],
                  ["serve", "--db", db, "--listen", "127.0.0.1"],
-                 ["serve", "--db", db, "--encoding", "latin1"]):
+                 ["serve", "--db", db, "--encoding", "latin1"],
+                 ["serve", "--db", db, "--trusted-proxy", "proxy.example"],
+                 ["serve", "--db", db, "--proxy-header", "x-real-ip"]):
         result = run(*args)
         check(result.returncode == 2 and "usage" in result.stderr
               and len(result.stderr.splitlines()) == 1, "usage error: " + repr(result))
@@ -78,7 +80,8 @@ with tempfile.TemporaryDirectory() as folder:
 
     for encoding, charset in (("utf8", "utf-8"), ("sjis", "cp932")):
         server = subprocess.Popen([NEWSD, "serve", "--db", db, "--listen", "127.0.0.1:0",
-                                   "--encoding", encoding, "--access-log"],
+                                   "--encoding", encoding, "--access-log",
+                                   "--trusted-proxy", "10.0.0.0/8", "127.0.0.1"],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
             urls = {}
@@ -86,7 +89,8 @@ with tempfile.TemporaryDirectory() as folder:
                 words = server.stdout.readline().split()
                 if words:
                     urls[words[0]] = words[-1]
-            status, body = fetch(urls["news"])
+            status, body = fetch(urllib.request.Request(
+                urls["news"], headers={"X-Forwarded-For": "198.51.100.7, 10.1.1.1"}))
             text = body.decode(charset)
             check(status == 200 and "<category>イベント</category>" in text
                   and "<title>撮影会 &lt;のお知らせ&gt;</title>" in text
@@ -127,6 +131,9 @@ with tempfile.TemporaryDirectory() as folder:
             log = server.stderr.read()
             server.stderr.close()
             check('"GET /mobbit/02/widjet/rss.php?mode=rss" 200' in log, "access log: " + log)
+            # Behind the trusted proxy the line names its client.
+            check('198.51.100.7 "GET /mobbit/02/widjet/rss.php?mode=rss" 200' in log,
+                  "access log behind a proxy: " + log)
 
     result = run("answers", "--db", db)
     lines = result.stdout.splitlines()

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "newsd/AddressKey.h"
 #include "newsd/FormBody.h"
 #include "newsd/admin/AdminAssets.h"
 #include "newsd/admin/AdminRequest.h"
@@ -175,7 +176,8 @@ void AdminConsole::SignIn(const httplib::Request& request, httplib::Response& re
     return ShowLogin(request, response, 403,
                      "ログイン画面を開き直してから、もう一度ログインしてください。");
   }
-  const std::string& address = request.remote_addr;
+  const std::string address =
+      AddressKey::Of(options_.client ? options_.client(request) : request.remote_addr);
   if (const std::int64_t wait = throttle_.LockedFor(address, Now()); wait > 0) {
     response.set_header("Retry-After", std::to_string(wait));
     return ShowLogin(

@@ -29,6 +29,9 @@ struct AdminOptions {
   // Wrong passwords in a row from one address before it must wait `lockSeconds`.
   int maxFailures = 5;
   std::int64_t lockSeconds = 60;
+  // The address of the client behind a request, which the lockout counts (by AddressKey); the
+  // peer's when empty.
+  std::function<std::string(const httplib::Request&)> client;
 };
 
 class AdminConsole {
