@@ -227,6 +227,19 @@ TEST_F(Console, SessionsExpireWhenUnusedAndEndOnSignOut) {
   EXPECT_EQ(Get(again, "/admin/status")->status, 303);
 }
 
+TEST_F(Console, SettingThePasswordAgainEndsEverySession) {
+  const Signed first = SignIn();
+  const Signed second = SignIn();
+  // What set-password stores, here from another process: a new salt even for the same password.
+  store->SetSetting(AdminConsole::kPasswordSetting, PasswordHash::Hash(kPassword));
+  for (const Signed* session : {&first, &second}) {
+    EXPECT_EQ(Get(*session, "/admin/status")->status, 303);
+    EXPECT_EQ(Post(*session, "/admin/notices", NoticeForm(*session, "新作"))->status, 401);
+  }
+  EXPECT_TRUE(store->Items(Feed::kNews).empty());
+  EXPECT_EQ(Get(SignIn(), "/admin/status")->status, 200);
+}
+
 TEST_F(Console, AddsEditsAndDeletesNoticesWithTheirTextKeptAndEscaped) {
   const Signed session = SignIn();
   const std::string title = "<script>alert(\"x\")</script>「春」&新作";

@@ -121,7 +121,7 @@ void AdminConsole::Handle(const httplib::Request& request, httplib::Response& re
   }
 
   const auto id = Cookie(request, kSessionCookie);
-  const auto csrf = id ? sessions_.Touch(*id, Now(), IdleSeconds()) : std::nullopt;
+  const auto csrf = id ? sessions_.Touch(*id, Now(), IdleSeconds(), *hash) : std::nullopt;
   if (!csrf) {
     if (post) {
       return AdminView::Message(response, 401, {"ログインしてください", "", "", ""},
@@ -200,7 +200,7 @@ void AdminConsole::SignIn(const httplib::Request& request, httplib::Response& re
     return ShowLogin(request, response, 401, "パスワードが違います。");
   }
   throttle_.Succeeded(address);
-  const SessionTable::Opened session = sessions_.Open(Now());
+  const SessionTable::Opened session = sessions_.Open(Now(), hash);
   SetCookie(request, response, kSessionCookie, session.id);
   SetCookie(request, response, kLoginCookie, "", true);
   AdminView::Redirect(response, kHome);

@@ -38,7 +38,8 @@ class AdminConsole {
  public:
   // Settings in the store: the password's hash (see PasswordHash), and how long a session may
   // stay unused, in seconds. Both are read at every request, so a password set while the server
-  // runs takes effect at once, on every server sharing the store.
+  // runs takes effect at once, on every server sharing the store, and ends every session opened
+  // under the one before.
   static constexpr const char* kPasswordSetting = "admin.password-hash";
   static constexpr const char* kIdleSetting = "admin.session-idle-seconds";
   static constexpr std::int64_t kDefaultIdleSeconds = 30 * 60;
