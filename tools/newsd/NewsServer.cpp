@@ -12,6 +12,7 @@
 #include "newsd/AddressKey.h"
 #include "newsd/FormBody.h"
 #include "newsd/HttpCaching.h"
+#include "newsd/PublicUrl.h"
 #include "newsd/SampleContent.h"
 #include "newsd/StrictCp932.h"
 #include "newsd/WorkerPool.h"
@@ -44,18 +45,6 @@ std::string NormalizedFolder(std::string folder) {
     start = end + 1;
   }
   return folder;
-}
-
-// Host header values go into every link of a feed; only plain host names and addresses are
-// taken from the client.
-bool IsPlainHost(const std::string& host) {
-  if (host.empty() || host.size() > 255) return false;
-  for (char c : host) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == ':' || c == '[' || c == ']';
-    if (!plain) return false;
-  }
-  return true;
 }
 
 std::string HostForUrl(const std::string& host) {
@@ -104,7 +93,6 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
     : codepage_(codepage),
       options_(std::move(options)),
       store_(std::move(store)),
-      cache_(Now),
       limiter_(options_.answersPerMinute),
       admin_(*store_,
              [this] {
@@ -114,6 +102,7 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
              }()),
       server_(std::make_unique<httplib::Server>()) {
   options_.folder = NormalizedFolder(options_.folder);
+  if (!options_.publicUrl.empty()) options_.publicUrl = PublicUrl::Normalized(options_.publicUrl);
   admin_.Mount(*server_);
   server_->set_payload_max_length(options_.maxBodyBytes);
   server_->set_read_timeout(5, 0);
@@ -223,10 +212,9 @@ std::string NewsServer::QuestionFeedUrl() const { return ScriptUrl() + "?mode=qu
 std::string NewsServer::BlogFeedUrl() const { return BaseUrl() + kBlogFeed; }
 std::string NewsServer::TimelineFeedUrl() const { return BaseUrl() + kTimelineFeed; }
 
-std::string NewsServer::FolderUrlFor(const httplib::Request& request) const {
-  const std::string host = request.get_header_value("Host");
-  if (!IsPlainHost(host)) return BaseUrl();
-  return "http://" + host + FolderPath();
+std::string NewsServer::FolderUrl() const {
+  if (options_.publicUrl.empty()) return BaseUrl();
+  return options_.publicUrl + FolderPath();
 }
 
 std::string NewsServer::ClientOf(const httplib::Request& request) const {
@@ -259,8 +247,7 @@ void NewsServer::HandleGet(const httplib::Request& request, httplib::Response& r
   }
   const std::string rest = request.path.substr(folder.size());
   if (rest.empty()) {
-    return response.set_content(NewsPages::Index(FolderUrlFor(request)),
-                                "text/html; charset=UTF-8");
+    return response.set_content(NewsPages::Index(FolderUrl()), "text/html; charset=UTF-8");
   }
   if (rest == kScript) {
     const std::string mode = request.get_param_value("mode");
@@ -285,9 +272,9 @@ void NewsServer::HandleGet(const httplib::Request& request, httplib::Response& r
 
 void NewsServer::ServeFeed(Feed feed, const httplib::Request& request,
                            httplib::Response& response) {
-  const std::string folderUrl = FolderUrlFor(request);
+  const std::string folderUrl = FolderUrl();
   const bool sjis = options_.encoding == NewsServerOptions::Encoding::kShiftJis;
-  const auto rendered = cache_.Get(feed, folderUrl, store_->Version(), [&] {
+  const auto rendered = cache_.Get(feed, folderUrl, store_->Changes(), [&] {
     return NewsPages::Feed(*store_, feed, folderUrl, sjis ? &codepage_ : nullptr);
   });
   const bool gzip = HttpCaching::AcceptsGzip(request.get_header_value("Accept-Encoding"));

@@ -31,6 +31,9 @@ struct NewsServerOptions {
   // The folder above "02/widjet/rss.php"; letters, digits, '-', '_', '.' and inner '/'. Empty
   // puts the script at the root.
   std::string folder = "mobbit";
+  // Where clients reach the server ("https://news.example.org"), which the links of the feeds
+  // are built from (see PublicUrl); the listen address when empty.
+  std::string publicUrl;
   // Of the feeds: UTF-8, or code page 932 bytes declared as Shift_JIS.
   Encoding encoding = Encoding::kUtf8;
   // An answer post is a few kilobytes at most; anything larger is refused with 413.
@@ -100,8 +103,8 @@ class NewsServer {
   void ServeHealth(httplib::Response& response);
   void AddRoutes();
   void Refuse(httplib::Response& response, int status, const std::string& reason);
-  // "http://host:port/folder/" as the client addressed this server.
-  std::string FolderUrlFor(const httplib::Request& request) const;
+  // "https://public.host/folder/", or as BaseUrl without a public URL.
+  std::string FolderUrl() const;
   std::string FolderPath() const;
   void Log(const std::string& message) const;
   std::string ClientOf(const httplib::Request& request) const;

@@ -43,6 +43,15 @@ struct AnswerPage {
   std::int64_t total = 0;             // matches before offset and limit
 };
 
+// The items' change counter, and when it last moved.
+struct ItemChanges {
+  std::int64_t version = 0;
+  // Seconds since 1970, by the database's clock, so every server on it gives the same date. At
+  // least one more than the one before: two changes within a second still get two dates, and a
+  // client holding the first is not told it has the second.
+  std::int64_t changedAt = 0;
+};
+
 // The database is locked, full or unreachable: the write did not happen and may be tried again.
 // The server answers 503; nothing is reported as stored that was not committed.
 class StoreUnavailable : public std::runtime_error {
@@ -81,7 +90,9 @@ class NewsStore {
 
   // Raised by every change to the items, by this object or by any other one on the same
   // database; what is rendered from the items is current while this has not changed.
-  virtual std::int64_t Version() const = 0;
+  virtual std::int64_t Version() const { return Changes().version; }
+  // The counter with its date, read together.
+  virtual ItemChanges Changes() const = 0;
 
  protected:
   NewsStore() = default;

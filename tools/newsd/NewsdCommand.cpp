@@ -45,6 +45,11 @@ const std::vector<OptionSpec> kOptions = {
      "HOST:PORT",
      "where to serve (default 127.0.0.1:8080; port 0: any free one)",
      {"serve"}},
+    {"public-url",
+     "URL",
+     "where clients reach the server, such as https://news.example.org, which the feeds' links "
+     "name (default: the listen address)",
+     {"serve"}},
     {"encoding", "utf8|sjis", "of the feeds (default utf8)", {"serve"}},
     {"folder", "NAME", "the project folder above 02/widjet/rss.php (default mobbit)", {"serve"}},
     {"seed", nullptr, "add sample notices and questions to an empty database", {"serve"}},
@@ -209,6 +214,8 @@ int NewsdCommand::Serve() {
     return Usage("--encoding is utf8 or sjis");
   }
   options.folder = Option("folder", "mobbit");
+  // Checked by the server, whose std::invalid_argument is a usage error.
+  options.publicUrl = Option("public-url");
   if (Has("answers-per-minute")) {
     const std::string limit = Option("answers-per-minute");
     if (limit.empty() || limit.size() > 6 ||

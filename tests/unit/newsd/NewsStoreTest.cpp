@@ -136,6 +136,26 @@ TEST_P(StoreContract, VersionRisesWithEveryItemChangeSeenByEveryStoreOnTheDataba
   EXPECT_FALSE(changed(*store, [&] { store->SetSetting("k", "v"); }));
 }
 
+TEST_P(StoreContract, DatesEveryItemChangeLaterThanTheOneBeforeAndTellsEveryStore) {
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+  std::int64_t last = store->Changes().changedAt;
+  EXPECT_NEAR(last, now, 60);
+  // Several within one second still get a date each.
+  for (int i = 0; i < 3; ++i) {
+    store->AddItem(Feed::kNews, "告知", "t", "", 1);
+    const ItemChanges changes = store->Changes();
+    EXPECT_GT(changes.changedAt, last);
+    EXPECT_GE(changes.changedAt, now);
+    EXPECT_EQ(changes.version, store->Version());
+    last = changes.changedAt;
+  }
+  store->AddAnswer({"q", "a", 1, "x"});
+  EXPECT_EQ(store->Changes().changedAt, last);
+  EXPECT_EQ(backend->Open()->Changes().changedAt, last);
+}
+
 TEST_P(StoreContract, FindsAnswersByQuestionAndTextNewestFirstInPages) {
   store->AddAnswer({"春？", "桜が好き", 1, "a"});
   store->AddAnswer({"春？", "100% 花粉_症", 2, "b"});
