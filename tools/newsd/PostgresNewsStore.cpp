@@ -109,8 +109,9 @@ void PostgresNewsStore::RefreshVersion(PostgresSession& session) const {
   const auto row = session.Run("SELECT version, changed_at FROM item_changes");
   const ItemChanges read{row.Int(0, 0), row.Int(0, 1)};
   std::lock_guard lock(changesMutex_);
-  // Never backwards: a slower reader must not undo a newer value the listener stored.
-  if (read.version > changes_.version) changes_ = read;
+  // Never backwards: a slower reader must not undo a newer value the listener stored. The date
+  // moves only with the counter, so an equal counter carries the same date.
+  if (read.version >= changes_.version) changes_ = read;
 }
 
 ItemChanges PostgresNewsStore::Changes() const {
