@@ -59,7 +59,7 @@ class CountingStore final : public NewsStore {
     settings_[key] = value;
     ++writes;
   }
-  std::int64_t Version() const override { return inner_->Version(); }
+  ItemChanges Changes() const override { return inner_->Changes(); }
 
   int writes = 0;
   int answers = 0;

@@ -5,8 +5,9 @@
 #include "newsd/HttpCaching.h"
 
 std::shared_ptr<const RenderedFeed> FeedCache::Get(Feed feed, const std::string& folderUrl,
-                                                   std::int64_t version,
+                                                   const ItemChanges& changes,
                                                    const std::function<std::string()>& render) {
+  const std::int64_t version = changes.version;
   const auto key = std::make_pair(feed, folderUrl);
   const auto lookup = [&]() -> std::shared_ptr<const RenderedFeed> {
     std::lock_guard lock(mutex_);
@@ -23,19 +24,16 @@ std::shared_ptr<const RenderedFeed> FeedCache::Get(Feed feed, const std::string&
   fresh->body = render();
   fresh->version = version;
   if (kept && kept->body == fresh->body) {
-    // A change to another feed: the same bytes keep their validators and date.
+    // A change to another feed: the same bytes keep their tags, and are not compressed again.
     fresh->gzipped = kept->gzipped;
     fresh->etag = kept->etag;
     fresh->gzipEtag = kept->gzipEtag;
-    fresh->lastModified = kept->lastModified;
   } else {
     fresh->gzipped = HttpCaching::Gzip(fresh->body);
     fresh->etag = HttpCaching::EntityTag(fresh->body);
     fresh->gzipEtag = HttpCaching::EntityTag(fresh->body, "-gzip");
-    // Dates have whole seconds: two changes within one must still give two dates, or a client
-    // holding the first would be told the second is what it has.
-    fresh->lastModified = std::max(now_(), kept ? kept->lastModified + 1 : 0);
   }
+  fresh->lastModified = changes.changedAt;
   fresh->lastModifiedText = HttpCaching::HttpDate(fresh->lastModified);
 
   std::lock_guard lock(mutex_);

@@ -1,7 +1,7 @@
 #pragma once
 // The rendered feeds, kept in memory until the store's change counter moves: a feed is
 // rendered (and compressed) once per change, not once per request. Keyed by feed and by the
-// folder URL the client addressed, since the links in a feed name it.
+// folder URL the links in a feed name.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,20 +24,18 @@ struct RenderedFeed {
 
 class FeedCache {
  public:
-  // `now` gives the seconds since 1970 that a new rendering is dated with.
-  explicit FeedCache(std::function<std::int64_t()> now) : now_(std::move(now)) {}
-
-  // The feed as of `version`, rendered by `render` when what is kept is older.
+  // The feed as of `changes`, rendered by `render` when what is kept is older, and dated with
+  // the store's change time: a rendering after an eviction or on another server gets the date
+  // the first one had.
   std::shared_ptr<const RenderedFeed> Get(Feed feed, const std::string& folderUrl,
-                                          std::int64_t version,
+                                          const ItemChanges& changes,
                                           const std::function<std::string()>& render);
 
  private:
-  // Host headers are the client's to choose; past this many renderings the oldest are dropped
-  // rather than letting the memory grow without end.
+  // Past this many renderings the oldest are dropped rather than letting the memory grow
+  // without end.
   static constexpr std::size_t kMaxEntries = 64;
 
-  std::function<std::int64_t()> now_;
   std::mutex mutex_;
   // One rendering at a time, so a burst of requests after a change renders the feed once.
   std::mutex renderMutex_;

@@ -52,11 +52,19 @@ void HttpServerRequest::SetTarget(std::string value) {
   }
 }
 
-std::string HttpServerRequest::get_header_value(const std::string& name) const {
+std::string HttpServerRequest::get_header_value(const std::string& name, std::size_t index) const {
   for (const auto& [key, value] : headers) {
-    if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+    if (strcasecmp(key.c_str(), name.c_str()) == 0 && index-- == 0) return value;
   }
   return "";
+}
+
+std::size_t HttpServerRequest::get_header_value_count(const std::string& name) const {
+  std::size_t count = 0;
+  for (const auto& header : headers) {
+    if (strcasecmp(header.first.c_str(), name.c_str()) == 0) ++count;
+  }
+  return count;
 }
 
 bool HttpServerRequest::has_header(const std::string& name) const {

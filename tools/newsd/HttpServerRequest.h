@@ -1,6 +1,7 @@
 #pragma once
 // One request as the handlers see it, whatever server read it. The member names follow the
 // client library the tests use, so a handler reads the same on both sides.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,8 +23,10 @@ struct HttpServerRequest {
 
   // Splits `target` into path and params.
   void SetTarget(std::string value);
-  // The first header of that name, or "".
-  std::string get_header_value(const std::string& name) const;
+  // The index-th header of that name (the first by default), or "".
+  std::string get_header_value(const std::string& name, std::size_t index = 0) const;
+  // How many headers of that name were sent.
+  std::size_t get_header_value_count(const std::string& name) const;
   bool has_header(const std::string& name) const;
   // The first param of that name, or "".
   std::string get_param_value(const std::string& name) const;

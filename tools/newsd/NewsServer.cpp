@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "newsd/AddressKey.h"
 #include "newsd/FormBody.h"
 #include "newsd/HttpCaching.h"
 #include "newsd/HttpServer.h"
+#include "newsd/PublicUrl.h"
 #include "newsd/SampleContent.h"
 #include "newsd/StrictCp932.h"
 
@@ -39,18 +41,6 @@ std::string NormalizedFolder(std::string folder) {
     start = end + 1;
   }
   return folder;
-}
-
-// Host header values go into every link of a feed; only plain host names and addresses are
-// taken from the client.
-bool IsPlainHost(const std::string& host) {
-  if (host.empty() || host.size() > 255) return false;
-  for (char c : host) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == ':' || c == '[' || c == ']';
-    if (!plain) return false;
-  }
-  return true;
 }
 
 std::string HostForUrl(const std::string& host) {
@@ -99,9 +89,14 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
     : codepage_(codepage),
       options_(std::move(options)),
       store_(std::move(store)),
-      cache_(Now),
       limiter_(options_.answersPerMinute),
-      admin_(*store_, {}) {
+      admin_(*store_,
+             [this] {
+               AdminOptions admin;
+               admin.client = [this](const HttpServerRequest& r) { return ClientOf(r); };
+               return admin;
+             }()) {
+  if (!options_.publicUrl.empty()) options_.publicUrl = PublicUrl::Normalized(options_.publicUrl);
   options_.folder = NormalizedFolder(options_.folder);
 }
 
@@ -129,7 +124,7 @@ void NewsServer::Handle(const HttpServerRequest& request, HttpServerResponse& re
     Refuse(response, 500, "internal error");
   }
   if (options_.accessLog) {
-    options_.accessLog(request.remote_addr + " \"" + Printable(request.method) + " " +
+    options_.accessLog(ClientOf(request) + " \"" + Printable(request.method) + " " +
                        Printable(request.target) + "\" " + std::to_string(response.status) + " " +
                        std::to_string(response.body.size()));
   }
@@ -184,10 +179,19 @@ std::string NewsServer::QuestionFeedUrl() const { return ScriptUrl() + "?mode=qu
 std::string NewsServer::BlogFeedUrl() const { return BaseUrl() + kBlogFeed; }
 std::string NewsServer::TimelineFeedUrl() const { return BaseUrl() + kTimelineFeed; }
 
-std::string NewsServer::FolderUrlFor(const HttpServerRequest& request) const {
-  const std::string host = request.get_header_value("Host");
-  if (!IsPlainHost(host)) return BaseUrl();
-  return "http://" + host + FolderPath();
+std::string NewsServer::FolderUrl() const {
+  if (options_.publicUrl.empty()) return BaseUrl();
+  return options_.publicUrl + FolderPath();
+}
+
+std::string NewsServer::ClientOf(const HttpServerRequest& request) const {
+  // A header sent more than once is one list, in the order of its lines.
+  const char* name = options_.clients.HeaderName();
+  std::string hops;
+  for (std::size_t i = 0; i < request.get_header_value_count(name); ++i) {
+    hops += (i ? "," : "") + request.get_header_value(name, i);
+  }
+  return options_.clients.Of(request.remote_addr, hops);
 }
 
 void NewsServer::Log(const std::string& message) const {
@@ -210,8 +214,7 @@ void NewsServer::HandleGet(const HttpServerRequest& request, HttpServerResponse&
   }
   const std::string rest = request.path.substr(folder.size());
   if (rest.empty()) {
-    return response.set_content(NewsPages::Index(FolderUrlFor(request)),
-                                "text/html; charset=UTF-8");
+    return response.set_content(NewsPages::Index(FolderUrl()), "text/html; charset=UTF-8");
   }
   if (rest == kScript) {
     const std::string mode = request.get_param_value("mode");
@@ -236,9 +239,9 @@ void NewsServer::HandleGet(const HttpServerRequest& request, HttpServerResponse&
 
 void NewsServer::ServeFeed(Feed feed, const HttpServerRequest& request,
                            HttpServerResponse& response) {
-  const std::string folderUrl = FolderUrlFor(request);
+  const std::string folderUrl = FolderUrl();
   const bool sjis = options_.encoding == NewsServerOptions::Encoding::kShiftJis;
-  const auto rendered = cache_.Get(feed, folderUrl, store_->Version(), [&] {
+  const auto rendered = cache_.Get(feed, folderUrl, store_->Changes(), [&] {
     return NewsPages::Feed(*store_, feed, folderUrl, sjis ? &codepage_ : nullptr);
   });
   const bool gzip = HttpCaching::AcceptsGzip(request.get_header_value("Accept-Encoding"));
@@ -266,8 +269,9 @@ void NewsServer::ServeHealth(HttpServerResponse& response) {
 
 void NewsServer::HandlePost(const HttpServerRequest& request, HttpServerResponse& response) {
   if (request.path != FolderPath() + kScript) return Refuse(response, 404, "not found");
-  const std::string& from = request.remote_addr;
-  if (!limiter_.Allow(from, SteadyMs())) {
+  const std::string from = ClientOf(request);
+  const std::string key = AddressKey::Of(from);
+  if (!limiter_.Allow(key, SteadyMs())) {
     Log("refused an answer from " + from + ": more than " +
         std::to_string(options_.answersPerMinute) + " a minute");
     response.set_header("Retry-After", std::to_string((60 + options_.answersPerMinute - 1) /
@@ -278,12 +282,12 @@ void NewsServer::HandlePost(const HttpServerRequest& request, HttpServerResponse
   bool stored = false;
   struct GiveBack {
     AnswerLimiter& limiter;
-    const std::string& from;
+    const std::string& key;
     const bool& stored;
     ~GiveBack() {
-      if (!stored) limiter.GiveBack(from);
+      if (!stored) limiter.GiveBack(key);
     }
-  } giveBack{limiter_, from, stored};
+  } giveBack{limiter_, key, stored};
 
   const auto fields = FormBody::Parse(request.body);
   if (!fields) {

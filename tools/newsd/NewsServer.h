@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "newsd/AnswerLimiter.h"
+#include "newsd/ClientAddress.h"
 #include "newsd/FeedCache.h"
 #include "newsd/HttpServerLimits.h"
 #include "newsd/HttpServerRequest.h"
@@ -28,6 +29,9 @@ struct NewsServerOptions {
   // The folder above "02/widjet/rss.php"; letters, digits, '-', '_', '.' and inner '/'. Empty
   // puts the script at the root.
   std::string folder = "mobbit";
+  // Where clients reach the server ("https://news.example.org"), which the links of the feeds
+  // are built from (see PublicUrl); the listen address when empty.
+  std::string publicUrl;
   // Of the feeds: UTF-8, or code page 932 bytes declared as Shift_JIS.
   Encoding encoding = Encoding::kUtf8;
   // An answer post is a few kilobytes at most; anything larger is refused with 413. Replaces
@@ -44,6 +48,9 @@ struct NewsServerOptions {
   // In characters. The mascot lets one type 300, each line break sent as "\r<NewLine>".
   std::size_t maxAnswerChars = 3000;
   std::size_t maxQuestionChars = 1000;
+  // Who sent a request, for the answer limit, the console's lockout and the access log: the
+  // peer, or behind trusted reverse proxies the client they name.
+  ClientAddress clients;
 };
 
 class NewsServer {
@@ -96,10 +103,11 @@ class NewsServer {
   void ServeFeed(Feed feed, const HttpServerRequest& request, HttpServerResponse& response);
   void ServeHealth(HttpServerResponse& response);
   void Refuse(HttpServerResponse& response, int status, const std::string& reason);
-  // "http://host:port/folder/" as the client addressed this server.
-  std::string FolderUrlFor(const HttpServerRequest& request) const;
+  // "https://public.host/folder/", or as BaseUrl without a public URL.
+  std::string FolderUrl() const;
   std::string FolderPath() const;
   void Log(const std::string& message) const;
+  std::string ClientOf(const HttpServerRequest& request) const;
 
   const Codepage& codepage_;
   NewsServerOptions options_;

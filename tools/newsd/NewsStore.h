@@ -43,6 +43,15 @@ struct AnswerPage {
   std::int64_t total = 0;             // matches before offset and limit
 };
 
+// The items' change counter, and when it last moved.
+struct ItemChanges {
+  std::int64_t version = 0;
+  // Seconds since 1970, by the database's clock, so every server on it gives the same date. At
+  // least one more than the one before: two changes within a second still get two dates, and a
+  // client holding the first is not told it has the second.
+  std::int64_t changedAt = 0;
+};
+
 // The database is locked, full or unreachable: the write did not happen and may be tried again.
 // The server answers 503; nothing is reported as stored that was not committed.
 class StoreUnavailable : public std::runtime_error {
@@ -54,7 +63,8 @@ class NewsStore {
  public:
   virtual ~NewsStore() = default;
 
-  // Throws std::invalid_argument for text that is not UTF-8 or an empty title, and
+  // Throws std::invalid_argument for text that is not UTF-8, holds a character XML 1.0 cannot
+  // (see XmlText), or an empty title, and
   // std::runtime_error (StoreUnavailable among them) when the database refuses the row.
   // Returns the new item's id.
   virtual std::int64_t AddItem(Feed feed, const std::string& category, const std::string& title,
@@ -80,7 +90,9 @@ class NewsStore {
 
   // Raised by every change to the items, by this object or by any other one on the same
   // database; what is rendered from the items is current while this has not changed.
-  virtual std::int64_t Version() const = 0;
+  virtual std::int64_t Version() const { return Changes().version; }
+  // The counter with its date, read together.
+  virtual ItemChanges Changes() const = 0;
 
  protected:
   NewsStore() = default;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "newsd/NewsStore.h"
 #include "newsd/RssDate.h"
 #include "newsd/SampleContent.h"
+#include "newsd/StoreRows.h"
+#include "newsd/WebLink.h"
 #include "newsd/admin/SetPassword.h"
 #include "platform/posix/IconvCodepage.h"
 
@@ -31,6 +34,8 @@ struct OptionSpec {
   const char* value;  // nullptr: a flag
   const char* help;
   std::vector<const char*> commands;
+  // Takes several values, also over several uses; kept joined by commas.
+  bool many = false;
 };
 
 // Every option once, with the commands that take it.
@@ -42,6 +47,11 @@ const std::vector<OptionSpec> kOptions = {
     {"listen",
      "HOST:PORT",
      "where to serve (default 127.0.0.1:8080; port 0: any free one)",
+     {"serve"}},
+    {"public-url",
+     "URL",
+     "where clients reach the server, such as https://news.example.org, which the feeds' links "
+     "name (default: the listen address)",
      {"serve"}},
     {"encoding", "utf8|sjis", "of the feeds (default utf8)", {"serve"}},
     {"folder", "NAME", "the project folder above 02/widjet/rss.php (default mobbit)", {"serve"}},
@@ -73,6 +83,15 @@ const std::vector<OptionSpec> kOptions = {
      "open connections from one address at most (default 256)",
      {"serve"}},
     {"workers", "N", "threads that answer requests (default 32)", {"serve"}},
+    {"trusted-proxy",
+     "ADDR…",
+     "reverse proxies (addresses or networks such as 10.0.0.0/8) whose header names the client",
+     {"serve"},
+     true},
+    {"proxy-header",
+     "x-forwarded-for|forwarded",
+     "the header the trusted proxies append the client to (default x-forwarded-for)",
+     {"serve"}},
     {"category", "C", "告知, イベント or 発売", {"add-notice"}},
     {"title", "T", "the item's title", {"add-notice", "add-question"}},
     {"link", "URL", "where the item leads (default: its page on this server)", {"add-notice"}},
@@ -144,7 +163,19 @@ int NewsdCommand::Run(const std::vector<std::string>& args) {
       CLI::App* sub = commands.at(command);
       const std::string flag = std::string("--") + spec.name;
       const std::string name = spec.name;
-      if (spec.value) {
+      if (spec.many) {
+        sub->add_option_function<std::vector<std::string>>(
+               flag,
+               [this, name](const std::vector<std::string>& values) {
+                 for (const std::string& value : values) {
+                   std::string& joined = options_[name];
+                   joined += (joined.empty() ? "" : ",") + value;
+                 }
+               },
+               spec.help)
+            ->type_name(spec.value)
+            ->expected(1, -1);
+      } else if (spec.value) {
         sub->add_option_function<std::string>(
                flag, [this, name](const std::string& value) { options_[name] = value; }, spec.help)
             ->type_name(spec.value);
@@ -208,6 +239,8 @@ int NewsdCommand::Serve() {
     return Usage("--encoding is utf8 or sjis");
   }
   options.folder = Option("folder", "mobbit");
+  // Checked by the server, whose std::invalid_argument is a usage error.
+  options.publicUrl = Option("public-url");
   if (Has("answers-per-minute")) {
     const std::string limit = Option("answers-per-minute");
     if (limit.empty() || limit.size() > 6 ||
@@ -254,6 +287,21 @@ int NewsdCommand::Serve() {
                    Option(name) + "\"");
     }
     if (Has(name)) *target = std::chrono::seconds(*seconds);
+  }
+  const std::string proxyHeader = Option("proxy-header", "x-forwarded-for");
+  if (proxyHeader != "x-forwarded-for" && proxyHeader != "forwarded") {
+    return Usage("--proxy-header is x-forwarded-for or forwarded");
+  }
+  if (Has("trusted-proxy")) {
+    std::vector<std::string> proxies;
+    std::stringstream list(Option("trusted-proxy"));
+    for (std::string proxy; std::getline(list, proxy, ',');) {
+      if (!proxy.empty()) proxies.push_back(proxy);
+    }
+    // Throws std::invalid_argument, a usage error, for an entry that is not an address.
+    options.clients =
+        ClientAddress(proxies, proxyHeader == "forwarded" ? ClientAddress::Header::kForwarded
+                                                          : ClientAddress::Header::kXForwardedFor);
   }
   if (Has("access-log")) {
     options.accessLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
@@ -312,14 +360,20 @@ int NewsdCommand::AddNotice() {
             "発売, not \""
          << category << "\"\n";
   }
+  const std::string link = Option("link");
+  if (!link.empty() && !WebLink::Accepts(link)) {
+    return Usage("--link needs an http:// or https:// address, not \"" + link + "\"");
+  }
+  StoreRows::CheckItem(category, Option("title"), link);
   const std::int64_t published = PublishedDate();
   const auto store = OpenNewsStore(DatabasePath());
-  out_ << store->AddItem(Feed::kNews, category, Option("title"), Option("link"), published) << "\n";
+  out_ << store->AddItem(Feed::kNews, category, Option("title"), link, published) << "\n";
   return 0;
 }
 
 int NewsdCommand::AddQuestion() {
   if (!Has("title")) return Usage("add-question needs --title");
+  StoreRows::CheckItem("質問", Option("title"), "");
   const std::int64_t published = PublishedDate();
   const auto store = OpenNewsStore(DatabasePath());
   out_ << store->AddItem(Feed::kQuestion, "質問", Option("title"), "", published) << "\n";

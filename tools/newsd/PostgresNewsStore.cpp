@@ -106,11 +106,17 @@ void PostgresNewsStore::Migrate() {
 }
 
 void PostgresNewsStore::RefreshVersion(PostgresSession& session) const {
-  const std::int64_t version = session.Run("SELECT version FROM item_changes").Int(0, 0);
-  // Never backwards: a slower reader must not undo a newer value the listener stored.
-  std::int64_t seen = version_.load();
-  while (seen < version && !version_.compare_exchange_weak(seen, version)) {
-  }
+  const auto row = session.Run("SELECT version, changed_at FROM item_changes");
+  const ItemChanges read{row.Int(0, 0), row.Int(0, 1)};
+  std::lock_guard lock(changesMutex_);
+  // Never backwards: a slower reader must not undo a newer value the listener stored. The date
+  // moves only with the counter, so an equal counter carries the same date.
+  if (read.version >= changes_.version) changes_ = read;
+}
+
+ItemChanges PostgresNewsStore::Changes() const {
+  std::lock_guard lock(changesMutex_);
+  return changes_;
 }
 
 void PostgresNewsStore::Listen() {

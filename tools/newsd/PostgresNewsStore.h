@@ -30,7 +30,7 @@ class PostgresNewsStore : public NewsStore {
   AnswerPage FindAnswers(const AnswerQuery& query) const override;
   std::optional<std::string> Setting(const std::string& key) const override;
   void SetSetting(const std::string& key, const std::string& value) override;
-  std::int64_t Version() const override { return version_.load(); }
+  ItemChanges Changes() const override;
 
  private:
   // A pooled connection, given back (or dropped when broken) however its user ends.
@@ -58,7 +58,8 @@ class PostgresNewsStore : public NewsStore {
   mutable std::condition_variable poolFreed_;
   mutable std::vector<std::unique_ptr<PostgresSession>> idle_;
   mutable std::size_t open_ = 0;
-  mutable std::atomic<std::int64_t> version_{0};
+  mutable std::mutex changesMutex_;
+  mutable ItemChanges changes_;
   std::atomic<bool> stopping_{false};
   std::thread listener_;
 };

@@ -1,5 +1,7 @@
 #include "newsd/RssWriter.h"
 
+#include "newsd/XmlText.h"
+
 namespace {
 
 void Element(std::string& out, std::string_view name, std::string_view text) {
@@ -17,7 +19,20 @@ void Element(std::string& out, std::string_view name, std::string_view text) {
 std::string RssWriter::Escape(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (char c : utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const XmlText::Decoded decoded = XmlText::DecodeAt(utf8, at);
+    if (!decoded.valid || !XmlText::IsChar(decoded.character)) {
+      // The store refuses such text; one that got past it still leaves the feed well-formed.
+      out += "\xEF\xBF\xBD";
+      at += decoded.length;
+      continue;
+    }
+    if (decoded.length > 1) {
+      out.append(utf8, at, decoded.length);
+      at += decoded.length;
+      continue;
+    }
+    const char c = utf8[at++];
     switch (c) {
       case '&':
         out += "&amp;";
@@ -37,16 +52,8 @@ std::string RssWriter::Escape(std::string_view utf8) {
       case '\r':
         out += "&#13;";
         break;
-      case '\t':
-      case '\n':
-        out += c;
-        break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\xEF\xBF\xBD";
-        } else {
-          out += c;
-        }
+        out += c;
     }
   }
   return out;

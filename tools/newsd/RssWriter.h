@@ -27,6 +27,7 @@ class RssWriter {
                            std::string_view encodingName);
 
   // Text and attribute escaping. A carriage return becomes a reference because XML readers turn
-  // a literal one into a line feed; characters XML 1.0 cannot carry at all become U+FFFD.
+  // a literal one into a line feed; characters XML 1.0 cannot carry at all, and bytes that are
+  // not UTF-8, become U+FFFD.
   static std::string Escape(std::string_view utf8);
 };

@@ -62,7 +62,8 @@ SqliteNewsStore::SqliteNewsStore(const std::string& path, std::chrono::milliseco
     }
     Migrate();
     reader_ = InMemory(path) ? db_ : Connect(path, busyTimeout);
-    versionQuery_ = std::make_unique<SqliteStatement>(reader_, "SELECT version FROM item_changes");
+    versionQuery_ =
+        std::make_unique<SqliteStatement>(reader_, "SELECT version, changed_at FROM item_changes");
   } catch (...) {
     if (reader_ && reader_ != db_) sqlite3_close(reader_);
     sqlite3_close(db_);
@@ -277,11 +278,12 @@ void SqliteNewsStore::SetSetting(const std::string& key, const std::string& valu
   upsert.Step();
 }
 
-std::int64_t SqliteNewsStore::Version() const {
+ItemChanges SqliteNewsStore::Changes() const {
   std::lock_guard lock(readLock_);
   versionQuery_->Reset();
-  const std::int64_t version = versionQuery_->Step() ? versionQuery_->Int(0) : 0;
+  ItemChanges changes;
+  if (versionQuery_->Step()) changes = {versionQuery_->Int(0), versionQuery_->Int(1)};
   // Ends the read, so the next call sees later commits.
   versionQuery_->Reset();
-  return version;
+  return changes;
 }

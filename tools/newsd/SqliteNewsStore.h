@@ -35,7 +35,7 @@ class SqliteNewsStore : public NewsStore {
   AnswerPage FindAnswers(const AnswerQuery& query) const override;
   std::optional<std::string> Setting(const std::string& key) const override;
   void SetSetting(const std::string& key, const std::string& value) override;
-  std::int64_t Version() const override;
+  ItemChanges Changes() const override;
 
  private:
   struct PendingAnswer {

@@ -1,5 +1,10 @@
 #include "newsd/StoreSchema.h"
 
+// What the SQLite triggers run on every change of an item.
+#define NEWSD_ITEMS_CHANGED                                     \
+  "UPDATE item_changes SET version = version + 1, changed_at =" \
+  " max(CAST(strftime('%s', 'now') AS INTEGER), changed_at + 1);"
+
 const std::vector<SchemaStep>& StoreSchema::Steps() {
   static const std::vector<SchemaStep> steps = {
       // The tables of the first release, which had no schema_version: "IF NOT EXISTS" adopts
@@ -59,6 +64,28 @@ const std::vector<SchemaStep>& StoreSchema::Steps() {
        " END $$;"
        "CREATE TRIGGER items_changed AFTER INSERT OR UPDATE OR DELETE ON items"
        " FOR EACH STATEMENT EXECUTE FUNCTION items_changed();"},
+      // When the items last changed, the feeds' Last-Modified: a date kept in the database does
+      // not move when a server renders a feed again, and is the same on every server.
+      {3,
+       "ALTER TABLE item_changes ADD COLUMN changed_at INTEGER NOT NULL DEFAULT 0;"
+       "UPDATE item_changes SET changed_at = CAST(strftime('%s', 'now') AS INTEGER);"
+       "DROP TRIGGER items_inserted;"
+       "DROP TRIGGER items_updated;"
+       "DROP TRIGGER items_deleted;"
+       "CREATE TRIGGER items_inserted AFTER INSERT ON items BEGIN " NEWSD_ITEMS_CHANGED " END;"
+       "CREATE TRIGGER items_updated AFTER UPDATE ON items BEGIN " NEWSD_ITEMS_CHANGED " END;"
+       "CREATE TRIGGER items_deleted AFTER DELETE ON items BEGIN " NEWSD_ITEMS_CHANGED " END;",
+       "ALTER TABLE item_changes ADD COLUMN changed_at BIGINT NOT NULL DEFAULT 0;"
+       "UPDATE item_changes SET changed_at = floor(extract(epoch FROM clock_timestamp()));"
+       "CREATE OR REPLACE FUNCTION items_changed() RETURNS trigger LANGUAGE plpgsql AS $$"
+       " BEGIN"
+       "  UPDATE item_changes SET version = version + 1, changed_at ="
+       "   greatest(floor(extract(epoch FROM clock_timestamp()))::bigint, changed_at + 1);"
+       "  PERFORM pg_notify('newsd_items', '');"
+       "  RETURN NULL;"
+       " END $$;"},
   };
   return steps;
 }
+
+#undef NEWSD_ITEMS_CHANGED

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "newsd/HttpServer.h"
+#include "newsd/ClientAddress.h"
 #include "newsd/NewsStore.h"
 #include "newsd/admin/AdminConsole.h"
 #include "newsd/admin/PasswordHash.h"
@@ -46,6 +47,11 @@ class Console : public ::testing::Test {
     options.now = [this] { return now.load(); };
     options.maxFailures = 3;
     options.lockSeconds = 60;
+    // As the news server sets it up behind a proxy on this machine.
+    options.client = [](const HttpServerRequest& request) {
+      return ClientAddress({"127.0.0.1"})
+          .Of(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+    };
     console = std::make_unique<AdminConsole>(*store, options);
     server = std::make_unique<HttpServer>(
         "127.0.0.1", 0, HttpServerLimits{},
@@ -183,6 +189,17 @@ TEST_F(Console, LocksOutAfterRepeatedWrongPasswordsEvenForTheRightOne) {
   EXPECT_EQ(PostLogin(kPassword)->status, 303);
 }
 
+TEST_F(Console, LocksOutTheClientBehindATrustedProxyWithItsWholeIpv6Network) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(PostLogin("wrong password", {{"X-Forwarded-For", "2001:db8:1:2::1"}})->status, 401);
+  }
+  EXPECT_EQ(PostLogin(kPassword, {{"X-Forwarded-For", "2001:db8:1:2::99"}})->status, 429);
+  EXPECT_EQ(PostLogin(kPassword, {{"X-Forwarded-For", "2001:db8:1:3::1"}})->status, 303);
+  // Other clients of the same proxy, and the proxy itself, may still sign in.
+  EXPECT_EQ(PostLogin(kPassword, {{"X-Forwarded-For", "198.51.100.1"}})->status, 303);
+  EXPECT_EQ(PostLogin(kPassword)->status, 303);
+}
+
 TEST_F(Console, RefusesAFormWithoutItsSessionsToken) {
   const Signed session = SignIn();
   const Signed other = SignIn();
@@ -206,6 +223,19 @@ TEST_F(Console, SessionsExpireWhenUnusedAndEndOnSignOut) {
   const Signed again = SignIn();
   EXPECT_EQ(Post(again, "/admin/logout", "csrf=" + again.csrf)->status, 303);
   EXPECT_EQ(Get(again, "/admin/status")->status, 303);
+}
+
+TEST_F(Console, SettingThePasswordAgainEndsEverySession) {
+  const Signed first = SignIn();
+  const Signed second = SignIn();
+  // What set-password stores, here from another process: a new salt even for the same password.
+  store->SetSetting(AdminConsole::kPasswordSetting, PasswordHash::Hash(kPassword));
+  for (const Signed* session : {&first, &second}) {
+    EXPECT_EQ(Get(*session, "/admin/status")->status, 303);
+    EXPECT_EQ(Post(*session, "/admin/notices", NoticeForm(*session, "新作"))->status, 401);
+  }
+  EXPECT_TRUE(store->Items(Feed::kNews).empty());
+  EXPECT_EQ(Get(SignIn(), "/admin/status")->status, 200);
 }
 
 TEST_F(Console, AddsEditsAndDeletesNoticesWithTheirTextKeptAndEscaped) {
@@ -260,6 +290,9 @@ TEST_F(Console, RefusesItemsItCannotServeAndKeepsWhatWasTyped) {
       {"no date", "新作", "告知", "", ""},
       {"impossible date", "新作", "告知", "", "2026-02-30T10:00"},
       {"not UTF-8", "\x82\xA0", "告知", "", "2026-12-01T10:00"},
+      {"U+FFFE in title", "新作\uFFFE", "告知", "", "2026-12-01T10:00"},
+      {"unpaired surrogate in title", "新作\xED\xA0\x80", "告知", "", "2026-12-01T10:00"},
+      {"U+FFFF in link", "新作", "告知", "https://mobbit.test/\uFFFF", "2026-12-01T10:00"},
   };
   for (const Case& c : cases) {
     const auto response =

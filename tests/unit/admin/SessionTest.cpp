@@ -49,6 +49,15 @@ TEST(SessionTable, SignOutEndsOnlyThatSession) {
   EXPECT_TRUE(table.Touch(b.id, 1001, kIdle));
 }
 
+TEST(SessionTable, ASessionEndsOnceThePasswordItWasOpenedUnderIsReplaced) {
+  SessionTable table;
+  const auto opened = table.Open(1000, "hash of the first password");
+  EXPECT_TRUE(table.Touch(opened.id, 1001, kIdle, "hash of the first password"));
+  EXPECT_FALSE(table.Touch(opened.id, 1002, kIdle, "hash of the second password"));
+  // Forgotten, not only refused while the other hash stands.
+  EXPECT_FALSE(table.Touch(opened.id, 1003, kIdle, "hash of the first password"));
+}
+
 TEST(SessionTable, WhenFullTheSessionIdleLongestMakesRoom) {
   SessionTable table(2);
   const auto first = table.Open(1000);

@@ -39,6 +39,10 @@ TEST(HttpServerRequest, FindsHeadersWithoutCase) {
   request.headers = {{"Accept-Encoding", "gzip"}, {"cookie", "a=1"}, {"COOKIE", "b=2"}};
   EXPECT_EQ(request.get_header_value("accept-encoding"), "gzip");
   EXPECT_EQ(request.get_header_value("Cookie"), "a=1");
+  // A header sent twice: each line in the order sent, as a proxy's hops are read.
+  EXPECT_EQ(request.get_header_value_count("cookie"), 2u);
+  EXPECT_EQ(request.get_header_value("cookie", 1), "b=2");
+  EXPECT_EQ(request.get_header_value("cookie", 2), "");
   EXPECT_EQ(request.get_header_value("If-None-Match"), "");
   EXPECT_FALSE(request.has_header("If-None-Match"));
 }

@@ -2,10 +2,16 @@
 // and connections that wait idle do not hold up others.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 #include "feeds/ConditionalGetClient.h"
 #include "newsd/HttpCaching.h"
+#include "newsd/PublicUrl.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "unit/newsd/ServerFixture.h"
+#include "unit/newsd/StoreBackends.h"
 
 namespace {
 
@@ -154,6 +160,83 @@ TEST_F(CachedFeeds, IdleKeepAliveConnectionsDoNotHoldUpOthers) {
   const auto response = fresh.Get(kNews);
   ASSERT_TRUE(response) << httplib::to_string(response.error());
   EXPECT_EQ(response->status, 200);
+}
+
+TEST(PublicUrl, TakesAnHttpOrHttpsOriginWithAnOptionalPath) {
+  const std::pair<const char*, const char*> taken[] = {
+      {"https://news.example.org", "https://news.example.org"},
+      {"https://news.example.org/", "https://news.example.org"},
+      {"http://192.0.2.1:8080/news/", "http://192.0.2.1:8080/news"},
+      {"https://[2001:db8::1]:8443", "https://[2001:db8::1]:8443"},
+  };
+  for (const auto& [url, normalized] : taken) EXPECT_EQ(PublicUrl::Normalized(url), normalized);
+  for (const char* url :
+       {"", "news.example.org", "ftp://news.example.org", "javascript:alert(1)", "https://",
+        "https://news.example.org:", "https://news.example.org:99999", "https://user@news.example",
+        "https://news.example.org/?a=1", "https://news.example.org/#top", "https://a b.example",
+        "https://news.example.org/<x>", "https://[2001:db8::1", "https://[zz::1]"}) {
+    EXPECT_THROW(PublicUrl::Normalized(url), std::invalid_argument) << url;
+  }
+}
+
+TEST(FeedLinks, NameThePublicUrlWhateverHostTheClientSends) {
+  IconvCodepage codepage;
+  NewsServerOptions options;
+  options.publicUrl = "https://news.example.org/";
+  NewsServer server(codepage, ":memory:", options);
+  const std::int64_t id = server.Store().AddItem(Feed::kNews, "告知", "t", "", 1349571600);
+  server.Start("127.0.0.1", 0);
+  httplib::Client client("127.0.0.1", server.Port());
+  const std::string link = "<link>https://news.example.org/mobbit/item/" + std::to_string(id);
+  std::string etag;
+  for (const char* host : {"a.example", "b.example:8080", "127.0.0.1"}) {
+    const auto response = client.Get(kNews, {{"Host", host}});
+    ASSERT_TRUE(response) << host;
+    EXPECT_NE(response->body.find(link), std::string::npos) << host;
+    EXPECT_EQ(response->body.find(host), std::string::npos) << host;
+    // One rendering serves every client.
+    if (etag.empty()) etag = response->get_header_value("ETag");
+    EXPECT_EQ(response->get_header_value("ETag"), etag) << host;
+  }
+  EXPECT_NE(client.Get("/mobbit/", {{"Host", "a.example"}})->body.find("https://news.example.org/"),
+            std::string::npos);
+
+  // Without one, the links name the listen address.
+  NewsServer plain(codepage, ":memory:");
+  plain.Store().AddItem(Feed::kNews, "告知", "t", "", 1349571600);
+  plain.Start("127.0.0.1", 0);
+  const auto response =
+      httplib::Client("127.0.0.1", plain.Port()).Get(kNews, {{"Host", "evil.example"}});
+  ASSERT_TRUE(response);
+  EXPECT_NE(response->body.find("<link>" + plain.BaseUrl() + "item/"), std::string::npos);
+  EXPECT_EQ(response->body.find("evil.example"), std::string::npos);
+
+  options.publicUrl = "news.example.org";
+  EXPECT_THROW(NewsServer(codepage, ":memory:", options), std::invalid_argument);
+}
+
+TEST(FeedDates, AreTheStoresChangeTimeWhicheverServerRendersTheFeedAndWhen) {
+  const auto backend = MakeStoreBackend("sqlite");
+  ASSERT_TRUE(backend);
+  IconvCodepage codepage;
+  NewsServer first(codepage, backend->Open());
+  first.Store().AddItem(Feed::kNews, "告知", "t", "", 1349571600);
+  first.Start("127.0.0.1", 0);
+  const auto rendered = httplib::Client("127.0.0.1", first.Port()).Get(kNews);
+  ASSERT_TRUE(rendered);
+  const std::string modified = rendered->get_header_value("Last-Modified");
+  EXPECT_EQ(modified, HttpCaching::HttpDate(first.Store().Changes().changedAt));
+
+  // Rendered again later, by a server that never kept it: a client that sends only the date
+  // still has what is current.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  NewsServer second(codepage, backend->Open());
+  second.Start("127.0.0.1", 0);
+  httplib::Client client("127.0.0.1", second.Port());
+  const auto again = client.Get(kNews, {{"If-Modified-Since", modified}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_EQ(client.Get(kNews)->get_header_value("Last-Modified"), modified);
 }
 
 }  // namespace

@@ -151,6 +151,56 @@ TEST_F(LimitedAnswerPost, RefusesAnAddressPastItsAnswersAMinuteCountingOnlyStore
   EXPECT_EQ(server->Answers().size(), 3u);
 }
 
+class ProxiedAnswerPost : public LimitedAnswerPost {
+ protected:
+  static NewsServerOptions Proxied() {
+    NewsServerOptions options;
+    options.clients = ClientAddress({"127.0.0.1"});
+    return options;
+  }
+  ProxiedAnswerPost() : LimitedAnswerPost(Proxied()) {}
+  int PostFrom(const std::string& forwardedFor) {
+    const auto response = client->Post(kScript, {{"X-Forwarded-For", forwardedFor}},
+                                       "mode=write&question=q&answer=ok", kForm);
+    return response ? response->status : -1;
+  }
+};
+
+TEST_F(ProxiedAnswerPost, CountsTheClientTheProxyNamesByItsAddressKey) {
+  // Behind the proxy each client has its own answers a minute.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PostFrom("198.51.100.1"), 200);
+  EXPECT_EQ(PostFrom("198.51.100.1"), 429);
+  EXPECT_EQ(PostFrom("203.0.113.9, 198.51.100.1"), 429);  // a hop of the client's own making
+  EXPECT_EQ(PostFrom("::ffff:198.51.100.1"), 429);
+  EXPECT_EQ(PostFrom("198.51.100.2"), 200);
+  // Addresses of one IPv6 /64 share theirs.
+  for (const char* address : {"2001:db8:1:2::1", "2001:db8:1:2::2", "2001:db8:1:2:ffff::3"}) {
+    EXPECT_EQ(PostFrom(address), 200) << address;
+  }
+  EXPECT_EQ(PostFrom("2001:db8:1:2::4"), 429);
+  EXPECT_EQ(PostFrom("2001:db8:1:3::1"), 200);
+  const auto answers = server->Answers();
+  ASSERT_FALSE(answers.empty());
+  EXPECT_EQ(answers.front().from, "198.51.100.1");
+  EXPECT_EQ(answers.back().from, "2001:db8:1:3::1");
+}
+
+TEST_F(LimitedAnswerPost, IgnoresForwardedForWhenNoProxyIsTrusted) {
+  for (const char* address : {"198.51.100.1", "198.51.100.2", "198.51.100.3"}) {
+    EXPECT_EQ(client
+                  ->Post(kScript, {{"X-Forwarded-For", address}}, "mode=write&question=q&answer=ok",
+                         kForm)
+                  ->status,
+              200);
+  }
+  EXPECT_EQ(client
+                ->Post(kScript, {{"X-Forwarded-For", "198.51.100.4"}},
+                       "mode=write&question=q&answer=ok", kForm)
+                ->status,
+            429);
+  EXPECT_EQ(server->Answers().front().from, "127.0.0.1");
+}
+
 TEST_F(LimitedAnswerPost, CapsQuestionAndAnswerInCharactersNotBytes) {
   const struct {
     const char* body;

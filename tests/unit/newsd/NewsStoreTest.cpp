@@ -76,12 +76,17 @@ TEST_P(StoreContract, StoresEachAnswerFromManyThreadsOnce) {
   EXPECT_EQ(texts.size(), std::size_t{kThreads * kEach});
 }
 
-TEST_P(StoreContract, RefusesTextThatIsNotUtf8OrAnEmptyTitle) {
+TEST_P(StoreContract, RefusesTextAFeedCannotCarryOrAnEmptyTitle) {
   const auto id = store->AddItem(Feed::kNews, "告知", "正しい", "", 0);
   EXPECT_THROW(store->AddItem(Feed::kNews, "告知", "\x82\xa0", "", 0), std::invalid_argument);
   EXPECT_THROW(store->AddItem(Feed::kNews, "告知", "", "", 0), std::invalid_argument);
   EXPECT_THROW(store->AddItem(Feed::kNews, "\xed\xa0\x80", "t", "", 0), std::invalid_argument);
   EXPECT_THROW(store->UpdateItem({id, Feed::kNews, "告知", "t", "\xff", 0}), std::invalid_argument);
+  // Characters XML cannot carry would make the whole feed unreadable.
+  EXPECT_THROW(store->AddItem(Feed::kNews, "告知", "新作\uFFFE", "", 0), std::invalid_argument);
+  EXPECT_THROW(store->AddItem(Feed::kQuestion, "質問", "\x0B", "", 0), std::invalid_argument);
+  EXPECT_THROW(store->UpdateItem({id, Feed::kNews, "告知", "t\uFFFF", "", 0}),
+               std::invalid_argument);
   ASSERT_EQ(store->Items(Feed::kNews).size(), 1u);
   EXPECT_EQ(store->Items(Feed::kNews)[0].link, "");
 }
@@ -129,6 +134,26 @@ TEST_P(StoreContract, VersionRisesWithEveryItemChangeSeenByEveryStoreOnTheDataba
   // Answers and settings do not change any feed.
   EXPECT_FALSE(changed(*store, [&] { store->AddAnswer({"q", "a", 1, "x"}); }));
   EXPECT_FALSE(changed(*store, [&] { store->SetSetting("k", "v"); }));
+}
+
+TEST_P(StoreContract, DatesEveryItemChangeLaterThanTheOneBeforeAndTellsEveryStore) {
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+  std::int64_t last = store->Changes().changedAt;
+  EXPECT_NEAR(last, now, 60);
+  // Several within one second still get a date each.
+  for (int i = 0; i < 3; ++i) {
+    store->AddItem(Feed::kNews, "告知", "t", "", 1);
+    const ItemChanges changes = store->Changes();
+    EXPECT_GT(changes.changedAt, last);
+    EXPECT_GE(changes.changedAt, now);
+    EXPECT_EQ(changes.version, store->Version());
+    last = changes.changedAt;
+  }
+  store->AddAnswer({"q", "a", 1, "x"});
+  EXPECT_EQ(store->Changes().changedAt, last);
+  EXPECT_EQ(backend->Open()->Changes().changedAt, last);
 }
 
 TEST_P(StoreContract, FindsAnswersByQuestionAndTextNewestFirstInPages) {

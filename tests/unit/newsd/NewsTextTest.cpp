@@ -1,9 +1,16 @@
-// The server's text handling: form decoding, strict code page 932 and JSON lines.
+// The server's text handling: form decoding, strict code page 932, JSON lines and the text a
+// feed can carry.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "newsd/FormBody.h"
 #include "newsd/JsonText.h"
+#include "newsd/RssWriter.h"
 #include "newsd/StrictCp932.h"
+#include "newsd/XmlText.h"
 #include "platform/posix/IconvCodepage.h"
 
 namespace {
@@ -67,6 +74,42 @@ TEST(JsonText, WritesOneAnswerAsAnObject) {
   EXPECT_EQ(JsonText::Answer(answer),
             "{\"question\":\"あ\\\"\\\\\",\"answer\":\"a b\\r<NewLine>\\u0001\\t\\n\","
             "\"time\":\"2012-10-07T01:00:00Z\",\"from\":\"127.0.0.1\"}");
+}
+
+TEST(XmlText, NamesTheFirstCharacterAFeedCannotCarry) {
+  const struct {
+    std::string text;
+    std::optional<std::string> problem;
+  } cases[] = {
+      {"お知らせ\t1\r\n2 \uD7FF\uE000\uFFFD\U0001F600\U0010FFFF", std::nullopt},
+      {"", std::nullopt},
+      {"新作\uFFFE", "U+FFFE at character 3"},
+      {"\uFFFF", "U+FFFF at character 1"},
+      {"a\x01", "U+0001 at character 2"},
+      {std::string("a\0b", 3), "U+0000 at character 2"},
+      {"a\x1F\uFFFE", "U+001F at character 2"},
+      {"あ\xED\xA0\xBD", "U+D83D (half of a surrogate pair) at character 2"},
+      {"\xED\xBF\xBF", "U+DFFF (half of a surrogate pair) at character 1"},
+      {"ab\x82\xA0", "bytes that are not UTF-8 at character 3"},
+      {"\xC0\xAF", "bytes that are not UTF-8 at character 1"},
+      {"\xE3\x81", "bytes that are not UTF-8 at character 1"},
+      {"\xF4\x90\x80\x80", "bytes that are not UTF-8 at character 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XmlText::Problem(c.text), c.problem) << c.text;
+}
+
+TEST(RssWriter, EscapesMarkupAndWritesNoCharacterXmlCannotCarry) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<a href=\"x\">&'</a>", "&lt;a href=&quot;x&quot;&gt;&amp;&apos;&lt;/a&gt;"},
+      {"]]>", "]]&gt;"},
+      {"1\r\n2\t3", "1&#13;\n2\t3"},
+      {"春\U0001F600", "春\U0001F600"},
+      {"a\x01z", "a\uFFFDz"},
+      {"a\uFFFEb\uFFFF", "a\uFFFDb\uFFFD"},
+      {"a\xED\xA0\x80z", "a\uFFFDz"},
+      {"a\x82\xA0", "a\uFFFD\uFFFD"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(RssWriter::Escape(text), escaped) << text;
 }
 
 }  // namespace

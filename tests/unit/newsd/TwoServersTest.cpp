@@ -19,16 +19,17 @@ class TwoServers : public ::testing::Test {
   void SetUp() override {
     backend = MakeStoreBackend("postgres");
     if (!backend) GTEST_SKIP() << "MOBBIT_TEST_POSTGRES is not set (see tests/newsd/run)";
+    // Behind a balancer both are reached at one public name, which their links give.
+    NewsServerOptions options;
+    options.publicUrl = "https://news.example";
     for (auto& server : servers) {
-      server = std::make_unique<NewsServer>(codepage, backend->Locator());
+      server = std::make_unique<NewsServer>(codepage, backend->Locator(), options);
       server->Start("127.0.0.1", 0);
     }
   }
 
-  // Through a balancer, both are addressed by one public name.
-  httplib::Result Get(int which, const char* path) {
-    return httplib::Client("127.0.0.1", servers[which]->Port())
-        .Get(path, {{"Host", "news.example"}});
+  httplib::Result Get(int which, const char* path, httplib::Headers headers = {}) {
+    return httplib::Client("127.0.0.1", servers[which]->Port()).Get(path, headers);
   }
   // The other server learns of a change by a notification; give it a moment, not forever.
   bool ServesWithin(int which, const std::string& text) {
@@ -63,8 +64,14 @@ TEST_F(TwoServers, ShareAnswersAndServeTheSameNotices) {
   servers[0]->Store().AddItem(Feed::kNews, "告知", "両方に", "", 1349571600);
   EXPECT_TRUE(ServesWithin(0, "両方に"));
   EXPECT_TRUE(ServesWithin(1, "両方に"));
-  // The same bytes under the same tag, whichever server a client reaches.
-  EXPECT_EQ(Get(0, kNews)->get_header_value("ETag"), Get(1, kNews)->get_header_value("ETag"));
+  // The same bytes under the same tag and date, whichever server a client reaches.
+  const auto one = Get(0, kNews);
+  const auto other = Get(1, kNews);
+  EXPECT_EQ(one->get_header_value("ETag"), other->get_header_value("ETag"));
+  EXPECT_EQ(one->get_header_value("Last-Modified"), other->get_header_value("Last-Modified"));
+  EXPECT_NE(one->body.find("<link>https://news.example/mobbit/item/"), std::string::npos);
+  EXPECT_EQ(Get(1, kNews, {{"If-Modified-Since", one->get_header_value("Last-Modified")}})->status,
+            304);
 }
 
 }  // namespace

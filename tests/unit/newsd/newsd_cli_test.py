@@ -51,10 +51,23 @@ with tempfile.TemporaryDirectory() as folder:
                  ["add-question", "--db", db, "--title", "t", "--link", "x"],
                  ["remove", "--db", db],
                  ["serve", "--db", db, "--listen", "127.0.0.1"],
-                 ["serve", "--db", db, "--encoding", "latin1"]):
+                 ["serve", "--db", db, "--encoding", "latin1"],
+                 ["serve", "--db", db, "--trusted-proxy", "proxy.example"],
+                 ["serve", "--db", db, "--proxy-header", "x-real-ip"]):
         result = run(*args)
         check(result.returncode == 2 and "usage" in result.stderr
               and len(result.stderr.splitlines()) == 1, "usage error: " + repr(result))
+
+    # Links the mascot would not open, and text a feed cannot carry, are refused with the reason.
+    for args, reason in ((["add-notice", "--db", db, "--category", "告知", "--title", "t", "--link",
+                           "javascript:alert(1)"], "http"),
+                          (["add-notice", "--db", db, "--category", "告知", "--title", "新作\ufffe"],
+                           "U+FFFE"),
+                          (["add-question", "--db", db, "--title", "好き\x0b"], "U+000B"),
+                          (["add-question", "--db", db, "--title", os.fsdecode(b"\xed\xa0\x80")],
+                           "surrogate")):
+        result = run(*args)
+        check(result.returncode == 2 and reason in result.stderr, "refused text: " + repr(result))
 
     for args, word in ((["--help"], "add-notice"), (["add-notice", "--help"], "--category"),
                        (["--version"], "\n")):
@@ -67,7 +80,8 @@ with tempfile.TemporaryDirectory() as folder:
 
     for encoding, charset in (("utf8", "utf-8"), ("sjis", "cp932")):
         server = subprocess.Popen([NEWSD, "serve", "--db", db, "--listen", "127.0.0.1:0",
-                                   "--encoding", encoding, "--access-log"],
+                                   "--encoding", encoding, "--access-log",
+                                   "--trusted-proxy", "10.0.0.0/8", "127.0.0.1"],
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
             urls = {}
@@ -75,7 +89,8 @@ with tempfile.TemporaryDirectory() as folder:
                 words = server.stdout.readline().split()
                 if words:
                     urls[words[0]] = words[-1]
-            status, body = fetch(urls["news"])
+            status, body = fetch(urllib.request.Request(
+                urls["news"], headers={"X-Forwarded-For": "198.51.100.7, 10.1.1.1"}))
             text = body.decode(charset)
             check(status == 200 and "<category>イベント</category>" in text
                   and "<title>撮影会 &lt;のお知らせ&gt;</title>" in text
@@ -116,6 +131,9 @@ with tempfile.TemporaryDirectory() as folder:
             log = server.stderr.read()
             server.stderr.close()
             check('"GET /mobbit/02/widjet/rss.php?mode=rss" 200' in log, "access log: " + log)
+            # Behind the trusted proxy the line names its client.
+            check('198.51.100.7 "GET /mobbit/02/widjet/rss.php?mode=rss" 200' in log,
+                  "access log behind a proxy: " + log)
 
     result = run("answers", "--db", db)
     lines = result.stdout.splitlines()

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "newsd/AddressKey.h"
 #include "newsd/FormBody.h"
 #include "newsd/admin/AdminAssets.h"
 #include "newsd/admin/AdminRequest.h"
@@ -113,7 +114,7 @@ void AdminConsole::Handle(const HttpServerRequest& request, HttpServerResponse& 
   }
 
   const auto id = Cookie(request, kSessionCookie);
-  const auto csrf = id ? sessions_.Touch(*id, Now(), IdleSeconds()) : std::nullopt;
+  const auto csrf = id ? sessions_.Touch(*id, Now(), IdleSeconds(), *hash) : std::nullopt;
   if (!csrf) {
     if (post) {
       return AdminView::Message(response, 401, {"ログインしてください", "", "", ""},
@@ -168,7 +169,8 @@ void AdminConsole::SignIn(const HttpServerRequest& request, HttpServerResponse& 
     return ShowLogin(request, response, 403,
                      "ログイン画面を開き直してから、もう一度ログインしてください。");
   }
-  const std::string& address = request.remote_addr;
+  const std::string address =
+      AddressKey::Of(options_.client ? options_.client(request) : request.remote_addr);
   if (const std::int64_t wait = throttle_.LockedFor(address, Now()); wait > 0) {
     response.set_header("Retry-After", std::to_string(wait));
     return ShowLogin(
@@ -191,7 +193,7 @@ void AdminConsole::SignIn(const HttpServerRequest& request, HttpServerResponse& 
     return ShowLogin(request, response, 401, "パスワードが違います。");
   }
   throttle_.Succeeded(address);
-  const SessionTable::Opened session = sessions_.Open(Now());
+  const SessionTable::Opened session = sessions_.Open(Now(), hash);
   SetCookie(request, response, kSessionCookie, session.id);
   SetCookie(request, response, kLoginCookie, "", true);
   AdminView::Redirect(response, kHome);

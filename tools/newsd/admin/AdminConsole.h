@@ -26,13 +26,17 @@ struct AdminOptions {
   // Wrong passwords in a row from one address before it must wait `lockSeconds`.
   int maxFailures = 5;
   std::int64_t lockSeconds = 60;
+  // The address of the client behind a request, which the lockout counts (by AddressKey); the
+  // peer's when empty.
+  std::function<std::string(const HttpServerRequest&)> client;
 };
 
 class AdminConsole {
  public:
   // Settings in the store: the password's hash (see PasswordHash), and how long a session may
   // stay unused, in seconds. Both are read at every request, so a password set while the server
-  // runs takes effect at once, on every server sharing the store.
+  // runs takes effect at once, on every server sharing the store, and ends every session opened
+  // under the one before.
   static constexpr const char* kPasswordSetting = "admin.password-hash";
   static constexpr const char* kIdleSetting = "admin.session-idle-seconds";
   static constexpr std::int64_t kDefaultIdleSeconds = 30 * 60;

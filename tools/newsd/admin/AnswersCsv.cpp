@@ -1,12 +1,28 @@
 #include "newsd/admin/AnswersCsv.h"
 
+#include <array>
+#include <string_view>
+
 #include "newsd/admin/AdminDate.h"
+
+namespace {
+
+// Spreadsheets read the full-width signs as their ASCII forms, and skip leading blanks before
+// looking for a formula.
+bool LooksLikeFormula(std::string_view text) {
+  static constexpr std::array<std::string_view, 12> kLeads = {
+      "=", "+", "-", "@", "\t", "\r", " ", "\u3000", "\uFF1D", "\uFF0B", "\uFF0D", "\uFF20"};
+  for (std::string_view lead : kLeads) {
+    if (text.substr(0, lead.size()) == lead) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::string AnswersCsv::Field(const std::string& text) {
   std::string field = "\"";
-  if (!text.empty() && std::string("=+-@\t\r").find(text.front()) != std::string::npos) {
-    field += '\'';
-  }
+  if (LooksLikeFormula(text)) field += '\'';
   for (char c : text) {
     if (c == '"') field += '"';
     field += c;

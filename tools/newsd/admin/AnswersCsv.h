@@ -13,6 +13,7 @@ class AnswersCsv {
   static std::string Row(const StoredAnswer& answer);
   static std::string Write(const std::vector<StoredAnswer>& answers);
   // One quoted field. Answers come from anyone who can post the form, so a text a spreadsheet
-  // would take for a formula (=, +, -, @, tab, CR first) is led by an apostrophe and stays text.
+  // would take for a formula (=, +, -, @, their full-width forms, tab, CR, or a leading blank
+  // or ideographic space) is led by an apostrophe and stays text.
   static std::string Field(const std::string& text);
 };

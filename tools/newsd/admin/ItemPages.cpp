@@ -6,6 +6,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "newsd/WebLink.h"
+#include "newsd/XmlText.h"
 #include "newsd/admin/AdminDate.h"
 #include "newsd/admin/AdminView.h"
 
@@ -36,12 +38,6 @@ bool IsBlank(const std::string& text) {
     }
   }
   return true;
-}
-
-// The mascot opens only http and https links, and a link is written into the feed as it is.
-bool IsWebLink(const std::string& link) {
-  const bool scheme = link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0;
-  return scheme && link.find(' ') == std::string::npos && !HasControlCharacters(link);
 }
 
 // Parses the digits of an item id; empty for anything else.
@@ -167,11 +163,14 @@ std::optional<std::string> ItemPages::Read(const AdminRequest& request, StoredIt
   if (item.title.size() > kMaxText || HasControlCharacters(item.title)) {
     return "タイトルが長すぎるか、使えない文字を含んでいます。";
   }
+  if (const auto problem = XmlText::Problem(item.title)) {
+    return "タイトルにフィードに書けない文字があります (" + *problem + ")。";
+  }
   if (feed_ == Feed::kNews) {
     bool known = false;
     for (const char* category : kNoticeCategories) known = known || item.category == category;
     if (!known) return "種類は 告知、イベント、発売 のどれかです。";
-    if (!item.link.empty() && (item.link.size() > kMaxText || !IsWebLink(item.link))) {
+    if (!item.link.empty() && (item.link.size() > kMaxText || !WebLink::Accepts(item.link))) {
       return "リンクは http:// か https:// で始まるアドレスにしてください。";
     }
   }
@@ -187,9 +186,10 @@ void ItemPages::Save(AdminRequest& request, StoredItem item) {
     } else if (!store_.UpdateItem(item)) {
       return NotFound(request);
     }
-  } catch (const std::invalid_argument&) {
-    // The store refuses text that is not UTF-8.
-    return ShowForm(request, item, 400, "文字を UTF-8 として読めませんでした。");
+  } catch (const std::invalid_argument& error) {
+    // The store refuses text that is not UTF-8 or that a feed cannot carry, naming the field.
+    return ShowForm(request, item, 400,
+                    std::string("フィードに書けない文字があります (") + error.what() + ")。");
   }
   AdminView::Redirect(request.response, base_);
 }

@@ -18,7 +18,7 @@ std::string SessionTable::Key(const std::string& id) {
   return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
-SessionTable::Opened SessionTable::Open(std::int64_t now) {
+SessionTable::Opened SessionTable::Open(std::int64_t now, const std::string& password) {
   Opened opened{Sodium::RandomHex(kIdBytes), Sodium::RandomHex(kIdBytes)};
   const std::string key = Key(opened.id);
   std::lock_guard lock(mutex_);
@@ -28,18 +28,20 @@ SessionTable::Opened SessionTable::Open(std::int64_t now) {
         [](const auto& a, const auto& b) { return a.second.lastSeen < b.second.lastSeen; });
     sessions_.erase(oldest);
   }
-  sessions_[key] = {opened.csrf, now};
+  sessions_[key] = {opened.csrf, now, Key(password)};
   return opened;
 }
 
 std::optional<std::string> SessionTable::Touch(const std::string& id, std::int64_t now,
-                                               std::int64_t idleSeconds) {
+                                               std::int64_t idleSeconds,
+                                               const std::string& password) {
   if (id.size() != kIdBytes * 2) return std::nullopt;
   const std::string key = Key(id);
+  const std::string opener = Key(password);
   std::lock_guard lock(mutex_);
   const auto found = sessions_.find(key);
   if (found == sessions_.end()) return std::nullopt;
-  if (now - found->second.lastSeen > idleSeconds) {
+  if (now - found->second.lastSeen > idleSeconds || found->second.password != opener) {
     sessions_.erase(found);
     return std::nullopt;
   }
