@@ -61,7 +61,7 @@ QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, bool owned,
   if (kind == WindowKind::kLayeredPopup || kind == WindowKind::kLayeredToolWindow) {
     X11WindowState::SetTakesInput(*this, false);
   }
-  X11WindowState::Prepare(*this, kind == WindowKind::kEditHost);
+  X11WindowState::Prepare(*this, owned, kind == WindowKind::kEditHost);
 }
 
 QtPeer::~QtPeer() = default;

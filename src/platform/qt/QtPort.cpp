@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/qt/AttentionRefusal.h"
 #include "platform/qt/QtPeer.h"
 #include "platform/qt/X11WindowState.h"
 #include "window/Messages.h"
@@ -87,6 +88,8 @@ QtPort::QtPort(const Codepage& codepage)
                    [this] { SendToTopLevel(kWmDisplayChange, 0); });
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (app == nullptr) return;
+  attentionRefusal_ = std::make_unique<AttentionRefusal>();
+  app->installNativeEventFilter(attentionRefusal_.get());
   for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
   QObject::connect(app, &QGuiApplication::screenAdded, mailbox_.get(), [this](QScreen* screen) {
     WatchScreen(screen);
@@ -130,6 +133,9 @@ std::vector<WindowHandle> QtPort::OwnedWindows(WindowHandle owner) const {
 }
 
 QtPort::~QtPort() {
+  if (attentionRefusal_ && QCoreApplication::instance() != nullptr) {
+    QCoreApplication::instance()->removeNativeEventFilter(attentionRefusal_.get());
+  }
   while (!trays_.empty()) RemoveTray(trays_.begin());
   // Windows the program left alive get no more messages; their widgets simply go.
   for (auto& [value, rec] : windows_) {
@@ -301,7 +307,8 @@ void QtPort::SetTopmost(WindowHandle handle, bool topmost) {
   // setWindowFlags would hide and recreate it.
   if (QWindow* w = rec->peer->windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, topmost);
   // Qt writes the window type again with the flags.
-  X11WindowState::Prepare(*rec->peer, rec->kind == WindowKind::kEditHost);
+  X11WindowState::Prepare(*rec->peer, static_cast<bool>(rec->owner),
+                          rec->kind == WindowKind::kEditHost);
   RaiseWithOwned(handle);
 }
 

@@ -20,6 +20,7 @@
 #include "window/Port.h"
 #include "window/WindowOwnership.h"
 
+class AttentionRefusal;
 class QEventLoop;
 class QMenu;
 class QScreen;
@@ -147,6 +148,7 @@ class QtPort final : public Port {
   SystemClock clock_;
   QIcon icon_;
   std::unique_ptr<Mailbox> mailbox_;
+  std::unique_ptr<AttentionRefusal> attentionRefusal_;
   // Screen signals come in bursts (a monitor added reports its geometry, its DPI and the others'
   // new places): the windows hear of them once, after a short quiet time.
   std::unique_ptr<QTimer> screensSettle_;

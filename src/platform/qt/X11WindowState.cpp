@@ -60,12 +60,12 @@ int ScreenNumber() {
 
 }  // namespace
 
-void X11WindowState::Prepare(QWidget& widget, bool takesFocus) {
+void X11WindowState::Prepare(QWidget& widget, bool owned, bool takesFocus) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
   const auto window = static_cast<xcb_window_t>(widget.winId());
   SetAtoms(connection, window, Atom(connection, "_NET_WM_WINDOW_TYPE"),
-           {Atom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")});
+           {Atom(connection, owned ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
   const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
   const xcb_atom_t sync = Atom(connection, "_NET_WM_SYNC_REQUEST");
   const xcb_atom_t takeFocus = Atom(connection, "WM_TAKE_FOCUS");
@@ -119,6 +119,15 @@ void X11WindowState::WithdrawAttention(QWidget& widget) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
+}
+
+bool X11WindowState::DemandsAttention(QWidget& widget) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return false;
+  const std::vector<xcb_atom_t> state = Atoms(connection, static_cast<xcb_window_t>(widget.winId()),
+                                              Atom(connection, "_NET_WM_STATE"));
+  const xcb_atom_t attention = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+  return std::find(state.begin(), state.end(), attention) != state.end();
 }
 
 void X11WindowState::SetTakesInput(QWidget& widget, bool takesInput) {

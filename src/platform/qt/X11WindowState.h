@@ -7,12 +7,13 @@ class QWidget;
 namespace X11WindowState {
 
 // After the native window exists and before it is first shown, and again whenever Qt rewrites
-// the window's hints: every window is a dialog (a utility window of an inactive program is hidden
-// by some window managers, a normal one is tiled by others); no window offers the sync request
+// the window's hints: a window of no owner is a normal window and an owned one a dialog (a
+// utility window of an inactive program is hidden by KWin, and mutter lists a dialog that is not
+// transient for another in the task list whatever it asks); no window offers the sync request
 // protocol (a window manager that waits for the counter before it maps a window would wait for
 // ever for one painted only once, before it was mapped); and one that never takes the keyboard
 // does not offer to take focus either (a window manager would mark it as wanting attention).
-void Prepare(QWidget& widget, bool takesFocus);
+void Prepare(QWidget& widget, bool owned, bool takesFocus);
 
 // Before every show: out of taskbars and pagers, above other windows when `above`, never asking
 // for attention. Window managers drop these states when a window is withdrawn.
@@ -21,6 +22,7 @@ void ApplyShowState(QWidget& widget, bool above);
 // Right after a map: a window manager that marks every window it did not activate as wanting
 // attention (KWin does) hears that this one does not.
 void WithdrawAttention(QWidget& widget);
+bool DemandsAttention(QWidget& widget);
 
 // Whether the window takes the mouse at all: when not, every click goes to the window below;
 // when it does, wherever its shape (see SetShape) shows.
