@@ -16,13 +16,15 @@
 
 namespace {
 
-Qt::WindowFlags FlagsFor(WindowKind kind) {
-  // Tool windows get no taskbar button and stay with the program's other windows; none of the
-  // program's windows has a frame.
-  Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-  if (kind == WindowKind::kTextOverlay) {
-    flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
-  }
+Qt::WindowFlags FlagsFor(WindowKind kind, bool owned) {
+  // An owned window is a tool window, kept above its owner by the window manager; one of no
+  // owner is a plain window, as a tool window would be transient for Qt's client leader, a window
+  // that is never mapped. None of the program's windows has a frame, and only the entry box takes
+  // the keyboard, once the user clicks into it.
+  Qt::WindowFlags flags =
+      (owned ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+  if (kind != WindowKind::kEditHost) flags |= Qt::WindowDoesNotAcceptFocus;
+  if (kind == WindowKind::kTextOverlay) flags |= Qt::WindowTransparentForInput;
   return flags;
 }
 
@@ -31,8 +33,9 @@ constexpr int kMinimumTimerPeriod = 10;
 
 }  // namespace
 
-QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPainter& textPainter)
-    : QWidget(nullptr, FlagsFor(kind)),
+QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, bool owned,
+               TextLayoutPainter& textPainter)
+    : QWidget(nullptr, FlagsFor(kind, owned)),
       port_(&port),
       handle_(handle),
       kind_(kind),
@@ -58,7 +61,7 @@ QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPai
   if (kind == WindowKind::kLayeredPopup || kind == WindowKind::kLayeredToolWindow) {
     X11WindowState::SetTakesInput(*this, false);
   }
-  X11WindowState::SkipTaskbar(*this);
+  X11WindowState::Prepare(*this, owned, kind == WindowKind::kEditHost);
 }
 
 QtPeer::~QtPeer() = default;
@@ -131,6 +134,9 @@ void QtPeer::ApplyMask(AlphaMask mask) {
     // An empty mask would mean no mask at all; a window showing nothing takes no input instead.
     clearMask();
     X11WindowState::SetTakesInput(*this, false);
+  } else if (X11WindowState::Composited()) {
+    clearMask();
+    X11WindowState::SetInputShape(*this, mask_.Region());
   } else {
     setMask(mask_.Region());
     X11WindowState::SetTakesInput(*this, true);

@@ -17,7 +17,8 @@ class TextLayoutPainter;
 
 class QtPeer final : public QWidget {
  public:
-  QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, TextLayoutPainter& textPainter);
+  QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, bool owned,
+         TextLayoutPainter& textPainter);
   ~QtPeer() override;
 
   WindowHandle Handle() const { return handle_; }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/qt/AttentionRefusal.h"
 #include "platform/qt/QtPeer.h"
+#include "platform/qt/X11WindowState.h"
 #include "window/Messages.h"
 #include "window/Window.h"
 
@@ -85,6 +88,8 @@ QtPort::QtPort(const Codepage& codepage)
                    [this] { SendToTopLevel(kWmDisplayChange, 0); });
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (app == nullptr) return;
+  attentionRefusal_ = std::make_unique<AttentionRefusal>();
+  app->installNativeEventFilter(attentionRefusal_.get());
   for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
   QObject::connect(app, &QGuiApplication::screenAdded, mailbox_.get(), [this](QScreen* screen) {
     WatchScreen(screen);
@@ -128,6 +133,9 @@ std::vector<WindowHandle> QtPort::OwnedWindows(WindowHandle owner) const {
 }
 
 QtPort::~QtPort() {
+  if (attentionRefusal_ && QCoreApplication::instance() != nullptr) {
+    QCoreApplication::instance()->removeNativeEventFilter(attentionRefusal_.get());
+  }
   while (!trays_.empty()) RemoveTray(trays_.begin());
   // Windows the program left alive get no more messages; their widgets simply go.
   for (auto& [value, rec] : windows_) {
@@ -159,7 +167,7 @@ WindowHandle QtPort::CreatePeer(Window& window, WindowHandle owner, WindowKind k
   rec.window = &window;
   rec.owner = owner;
   rec.kind = kind;
-  rec.peer = new QtPeer(*this, rec.handle, kind, textPainter_);
+  rec.peer = new QtPeer(*this, rec.handle, kind, static_cast<bool>(owner), textPainter_);
   // An owned window stays above its owner, as the window manager keeps a transient above the
   // window it belongs to.
   if (ownerRec && rec.peer->windowHandle() && ownerRec->peer->windowHandle()) {
@@ -235,8 +243,45 @@ void QtPort::Move(WindowHandle handle, const Rect& rect, bool repaint) {
 void QtPort::Show(WindowHandle handle, bool visible) {
   Record* rec = Lookup(handle);
   if (!rec) return;
-  rec->peer->setVisible(visible);
-  if (visible) RaiseWithOwned(handle);
+  rec->shown = visible;
+  if (!visible) {
+    // The windows it owns go first and come back with it: a window manager must never see a
+    // window transient for one it is withdrawing (mutter aborts on that with a balloon open).
+    const std::vector<WindowHandle> owned = ownership_.AllOwned(handle);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+      if (Record* ownedRec = Lookup(*it)) ownedRec->peer->setVisible(false);
+    }
+    rec->peer->setVisible(false);
+    return;
+  }
+  if (rec->peer->isVisible()) {
+    RaiseWithOwned(handle);
+    return;
+  }
+  // Mapped once the program is back in the event loop: a window shown before it is moved and
+  // presented (a balloon's pieces are) then appears where it belongs with its picture, and the
+  // pieces shown in one pass appear together.
+  if (mapPending_) return;
+  mapPending_ = true;
+  QMetaObject::invokeMethod(
+      mailbox_.get(), [this] { MapShown(); }, Qt::QueuedConnection);
+}
+
+void QtPort::MapShown() {
+  mapPending_ = false;
+  std::vector<WindowHandle> mapped;
+  // Handles grow with creation, so an owner is mapped before the windows it owns.
+  for (auto& [value, rec] : windows_) {
+    if (!rec.shown || rec.peer->isVisible() || ownership_.Going(rec.handle)) continue;
+    const Record* owner = rec.owner ? Lookup(rec.owner) : nullptr;
+    if (owner != nullptr && !owner->peer->isVisible()) continue;
+    // Window managers drop these states when a window is withdrawn: set before every map.
+    X11WindowState::ApplyShowState(*rec.peer, rec.topmost);
+    rec.peer->setVisible(true);
+    X11WindowState::WithdrawAttention(*rec.peer);
+    mapped.push_back(rec.handle);
+  }
+  for (WindowHandle handle : mapped) RaiseWithOwned(handle);
 }
 
 void QtPort::RaiseWithOwned(WindowHandle handle) {
@@ -251,7 +296,7 @@ void QtPort::RaiseWithOwned(WindowHandle handle) {
 
 bool QtPort::IsVisible(WindowHandle handle) const {
   const Record* rec = Lookup(handle);
-  return rec && rec->peer->isVisible();
+  return rec && rec->shown;
 }
 
 void QtPort::SetTopmost(WindowHandle handle, bool topmost) {
@@ -261,6 +306,9 @@ void QtPort::SetTopmost(WindowHandle handle, bool topmost) {
   // Through the QWindow, which changes the hint of a mapped window in place; the widget's own
   // setWindowFlags would hide and recreate it.
   if (QWindow* w = rec->peer->windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, topmost);
+  // Qt writes the window type again with the flags.
+  X11WindowState::Prepare(*rec->peer, static_cast<bool>(rec->owner),
+                          rec->kind == WindowKind::kEditHost);
   RaiseWithOwned(handle);
 }
 
@@ -273,7 +321,8 @@ void QtPort::SetForeground(WindowHandle handle) {
   Record* rec = Lookup(handle);
   if (!rec) return;
   RaiseWithOwned(handle);
-  rec->peer->activateWindow();
+  // Only the entry box ever takes the keyboard; the other windows are brought up, not activated.
+  if (rec->kind == WindowKind::kEditHost) rec->peer->activateWindow();
 }
 
 MessageResult QtPort::Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l, bool input) {

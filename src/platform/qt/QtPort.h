@@ -20,7 +20,9 @@
 #include "window/Port.h"
 #include "window/WindowOwnership.h"
 
+class AttentionRefusal;
 class QEventLoop;
+class QMenu;
 class QScreen;
 class QSystemTrayIcon;
 class QTimer;
@@ -114,12 +116,16 @@ class QtPort final : public Port {
     WindowKind kind = WindowKind::kLayeredPopup;
     QtPeer* peer = nullptr;
     bool topmost = false;
+    // What the program asked for; the widget is mapped a moment later (MapShown).
+    bool shown = false;
   };
   struct Tray {
     WindowHandle owner;
     int id = 0;
     MessageId callbackMessage = 0;
     QSystemTrayIcon* icon = nullptr;
+    // The menu exported to a StatusNotifier host; none on other trays.
+    std::unique_ptr<QMenu> menu;
   };
   class Mailbox;
 
@@ -128,9 +134,11 @@ class QtPort final : public Port {
   MessageResult Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l, bool input);
   bool UnderCursor(WindowHandle handle) const;
   void RaiseWithOwned(WindowHandle handle);
+  void MapShown();
   void DestroyOne(WindowHandle handle);
   void ApplyCursor();
   void RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it);
+  void FillTrayMenu(WindowHandle owner, int id);
   void WatchScreen(QScreen* screen);
   void SendToTopLevel(MessageId msg, WParam w);
 
@@ -140,14 +148,18 @@ class QtPort final : public Port {
   SystemClock clock_;
   QIcon icon_;
   std::unique_ptr<Mailbox> mailbox_;
+  std::unique_ptr<AttentionRefusal> attentionRefusal_;
   // Screen signals come in bursts (a monitor added reports its geometry, its DPI and the others'
   // new places): the windows hear of them once, after a short quiet time.
   std::unique_ptr<QTimer> screensSettle_;
   std::map<std::uint64_t, Record> windows_;
   std::uint64_t nextHandle_ = 1;
   WindowOwnership ownership_;
+  bool mapPending_ = false;
   ModalFrames modalFrames_;
   std::vector<std::unique_ptr<Tray>> trays_;
+  // While set, TrackPopupMenu fills this menu instead of showing one.
+  QMenu* exportTo_ = nullptr;
 
   WindowHandle capture_;
   MouseLeaveTracker leave_;

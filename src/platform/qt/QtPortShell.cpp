@@ -1,4 +1,7 @@
 // Text windows, menus, the tray, the shell, the screen and the instance lock of the Qt port.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
@@ -46,12 +49,34 @@ void AddItems(QMenu& target, const std::vector<MenuItem>& items, const Codepage&
 
 }  // namespace
 
+// Whether Qt's tray icons are StatusNotifierItems: a host is registered with the watcher (the
+// test Qt makes itself). Such a host shows the item's exported menu and calls Activate on a click.
+bool StatusNotifierHost() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+  if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcher).value()) return false;
+  QDBusInterface item(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+  return item.property("IsStatusNotifierHostRegistered").toBool();
+}
+
 int QtPort::TrackPopupMenu(WindowHandle owner, Menu& menu, Point screen) {
   if (!Lookup(owner)) return 0;
   Send(owner, kWmInitMenuPopup, reinterpret_cast<WParam>(&menu), 0);
   if (!Lookup(owner)) return 0;
+  if (exportTo_ != nullptr) {
+    // The tray's menu asked for while being filled for the desktop's host: the items go there,
+    // and what the user chooses comes back later as the menu's triggered signal.
+    exportTo_->clear();
+    AddItems(*exportTo_, menu.Items(), codepage_);
+    return 0;
+  }
   QMenu popup;
   AddItems(popup, menu.Items(), codepage_);
+  // Transient for the owner, not for Qt's client leader, which is never mapped.
+  popup.winId();
+  if (const Record* rec = Lookup(owner); rec && popup.windowHandle() && rec->peer->windowHandle()) {
+    popup.windowHandle()->setTransientParent(rec->peer->windowHandle());
+  }
   QAction* chosen = popup.exec(QPoint(screen.x, screen.y));
   return chosen ? chosen->data().toInt() : 0;
 }
@@ -69,13 +94,33 @@ bool QtPort::AddTrayIcon(WindowHandle owner, int id, MessageId callbackMessage,
   tray->icon = new QSystemTrayIcon(icon_);
   tray->icon->setToolTip(QString::fromStdString(codepage_.ToUtf8(tip)));
   Tray* record = tray.get();
+  const bool notifierItem = StatusNotifierHost();
+  if (notifierItem) {
+    // The host shows the menu itself: menu 131 is exported, filled by the owner as for a right
+    // click, each time the host is about to show it.
+    tray->menu = std::make_unique<QMenu>();
+    tray->icon->setContextMenu(tray->menu.get());
+    QObject::connect(tray->menu.get(), &QMenu::aboutToShow, tray->menu.get(),
+                     [this, owner, id] { FillTrayMenu(owner, id); });
+    QObject::connect(tray->menu.get(), &QMenu::triggered, tray->menu.get(),
+                     [this, owner](QAction* action) {
+                       Post(owner, kWmCommand,
+                            MakeWParam(static_cast<std::uint16_t>(action->data().toInt()), 0), 0);
+                     });
+    QMetaObject::invokeMethod(
+        tray->menu.get(), [this, owner, id] { FillTrayMenu(owner, id); }, Qt::QueuedConnection);
+  }
   // The owner hears of the mouse as the original shell tells it: the mouse message in lParam.
+  // A StatusNotifier host's Activate (its click) is the tray's "show", a double click elsewhere.
   QObject::connect(tray->icon, &QSystemTrayIcon::activated,
-                   [this, record](QSystemTrayIcon::ActivationReason reason) {
+                   [this, record, notifierItem](QSystemTrayIcon::ActivationReason reason) {
                      MessageId mouse = 0;
                      if (reason == QSystemTrayIcon::DoubleClick) mouse = kWmLButtonDblClk;
+                     if (notifierItem && reason == QSystemTrayIcon::Trigger) {
+                       mouse = kWmLButtonDblClk;
+                     }
                      if (reason == QSystemTrayIcon::Context) mouse = kWmRButtonDown;
-                     if (reason == QSystemTrayIcon::Trigger) mouse = kWmLButtonUp;
+                     if (!notifierItem && reason == QSystemTrayIcon::Trigger) mouse = kWmLButtonUp;
                      if (mouse != 0) {
                        Post(record->owner, record->callbackMessage, static_cast<WParam>(record->id),
                             static_cast<LParam>(mouse));
@@ -84,6 +129,15 @@ bool QtPort::AddTrayIcon(WindowHandle owner, int id, MessageId callbackMessage,
   tray->icon->show();
   trays_.push_back(std::move(tray));
   return true;
+}
+
+void QtPort::FillTrayMenu(WindowHandle owner, int id) {
+  auto it = std::find_if(trays_.begin(), trays_.end(),
+                         [&](const auto& tray) { return tray->owner == owner && tray->id == id; });
+  if (it == trays_.end() || !(*it)->menu) return;
+  exportTo_ = (*it)->menu.get();
+  Send(owner, (*it)->callbackMessage, static_cast<WParam>(id), static_cast<LParam>(kWmRButtonDown));
+  exportTo_ = nullptr;
 }
 
 void QtPort::RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it) {

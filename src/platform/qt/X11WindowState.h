@@ -1,17 +1,39 @@
 #pragma once
 // Window-manager hints Qt has no API for, set on a widget's X11 window. Does nothing on other
 // platforms (the offscreen one of the tests, for example).
+class QRegion;
 class QWidget;
 
 namespace X11WindowState {
 
-// Keeps the window out of taskbars and pagers. Call after the native window exists and before
-// it is first shown.
-void SkipTaskbar(QWidget& widget);
+// After the native window exists and before it is first shown, and again whenever Qt rewrites
+// the window's hints: a window of no owner is a normal window and an owned one a dialog (a
+// utility window of an inactive program is hidden by KWin, and mutter lists a dialog that is not
+// transient for another in the task list whatever it asks); no window offers the sync request
+// protocol (a window manager that waits for the counter before it maps a window would wait for
+// ever for one painted only once, before it was mapped); and one that never takes the keyboard
+// does not offer to take focus either (a window manager would mark it as wanting attention).
+void Prepare(QWidget& widget, bool owned, bool takesFocus);
+
+// Before every show: out of taskbars and pagers, above other windows when `above`, never asking
+// for attention. Window managers drop these states when a window is withdrawn.
+void ApplyShowState(QWidget& widget, bool above);
+
+// Right after a map: a window manager that marks every window it did not activate as wanting
+// attention (KWin does) hears that this one does not.
+void WithdrawAttention(QWidget& widget);
+bool DemandsAttention(QWidget& widget);
 
 // Whether the window takes the mouse at all: when not, every click goes to the window below;
-// when it does, wherever its shape (the widget's mask) shows. Qt's own switch for this leaves a
-// fixed rectangle behind when turned off again, so the input shape is set here directly.
+// when it does, wherever its shape (see SetShape) shows.
 void SetTakesInput(QWidget& widget, bool takesInput);
+
+// Whether a compositing manager draws the screen: then the alpha channel gives a window its
+// outline, and a compositor may lose the pieces of a window shaped before it was mapped, so only
+// the input shape should follow the picture. Asked again every few seconds.
+bool Composited();
+
+// The window takes the mouse only inside `shape` (window coordinates), whatever its outline.
+void SetInputShape(QWidget& widget, const QRegion& shape);
 
 }  // namespace X11WindowState

@@ -1,0 +1,201 @@
+# Sourced by tests/desktops/run: the user's checks, the same on every desktop. Uses program,
+# shots, work, pids, failures, rows and wm_pid.
+
+dk_check() {  # dk_check NAME DESCRIPTION COMMAND...
+  local name=$1 what=$2
+  shift 2
+  if "$@"; then
+    echo "  ok   $what"
+    rows+=("$name:ok")
+  else
+    echo "  FAIL $what"
+    rows+=("$name:FAIL")
+    failures=$((failures + 1))
+  fi
+}
+dk_until() {  # dk_until SECONDS COMMAND...: retries until the command succeeds
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+dk_shot() { import -window root "$shots/$1.png"; }
+# Our windows that are mapped, one id a line.
+dk_mapped() {
+  local id
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
+  done
+}
+dk_geometry() {  # "X Y WIDTH HEIGHT" of a window
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+         /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
+# The mascot: our mapped window of 300 x 210.
+dk_mascot() {
+  local id
+  for id in $(dk_mapped "$1"); do
+    [ "$(dk_geometry "$id" | cut -d' ' -f3-)" = "300 210" ] && echo "$id" && return 0
+  done
+  return 1
+}
+dk_state_ok() {  # in taskbar and pager lists neither, and asking for no attention
+  local state
+  state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)
+  grep -q SKIP_TASKBAR <<<"$state" && grep -q SKIP_PAGER <<<"$state" &&
+    ! grep -q DEMANDS_ATTENTION <<<"$state"
+}
+dk_states_ok() {  # every mapped window of ours
+  local id
+  for id in $(dk_mapped "$1"); do dk_state_ok "$id" || return 1; done
+}
+dk_transients_ok() {  # no window of ours transient for one that is not mapped
+  local id parent
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    parent=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$parent" ] || continue
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || continue
+    xwininfo -id "$parent" 2>/dev/null | grep -q IsViewable || return 1
+  done
+}
+dk_balloon_lines() { # the balloon's body pieces: mapped windows of ours 450 wide
+  local id
+  for id in $(dk_mapped "$1"); do
+    [ "$(dk_geometry "$id" | cut -d' ' -f3)" = 450 ] && echo "$id"
+  done
+}
+# Pixels of a region whose colour passes an awk test on r, g, b.
+dk_count() {  # dk_count SHOT X Y W H TEST
+  convert "$shots/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
+    awk -F'[(),]' -v test="$6" 'NR > 1 {
+      r = $3 + 0; g = $4 + 0; b = $5 + 0
+      if (test == "blue" && b > 180 && r < 90 && g < 90) n++
+      if (test == "outline" && b > r + 30 && b > 120 && g > 80) n++
+      if (test == "white" && r > 245 && g > 245 && b > 245) n++
+    } END { print n + 0 }'
+}
+dk_focus_ours() {  # the keyboard focus is on a window of ours
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  xdotool search --pid "$1" 2>/dev/null | grep -qx "$focus"
+}
+dk_menu() {  # dk_menu PID WINDOW KEYS...: the mascot's menu, chosen with the keyboard
+  local pid=$1 id=$2
+  shift 2
+  read -r x y w h < <(dk_geometry "$id")
+  xdotool mousemove $((x + w * 2 / 3)) $((y + h * 3 / 4)) click 3
+  sleep 1
+  xdotool mousemove 0 0
+  sleep 0.2
+  xdotool key "$@"
+  sleep 1
+}
+dk_not_focused() { ! dk_focus_ours "$1"; }
+dk_has_balloon() { [ -n "$(dk_balloon_lines "$1")" ]; }
+# The first StatusNotifier item the session's watcher knows, as SERVICE/PATH; nothing without one.
+dk_tray_item() {
+  gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher \
+    RegisteredStatusNotifierItems 2>/dev/null | grep -o "'[^']*'" | head -1 | tr -d "'"
+}
+dk_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
+dk_shown() { [ -n "$(dk_mascot "$1")" ]; }
+dk_hidden() { [ -z "$(dk_mascot "$1")" ]; }
+
+desktop_checks() {  # desktop_checks NAME
+  local name=$1 pid mascot lines shot=$1
+  local settings=$XDG_CONFIG_HOME/RssMobbit/RssMobbit.init
+  # Something else has the keyboard, as a user's terminal would.
+  xterm -geometry 80x10+10+10 >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+  local typing_in
+  typing_in=$(xdotool getwindowfocus 2>/dev/null)
+
+  "$program" --demo >"$work/mascot.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  dk_until 10 dk_shown $pid
+  mascot=$(dk_mascot $pid)
+  dk_check placed "the mascot shows at 300 x 210 at the bottom right without a frame" \
+    test "$(dk_geometry "${mascot:-0}")" = "980 590 300 210"
+  dk_check skip "not in the task list or the pager, no urgency" dk_states_ok $pid
+  dk_check transient "no window of ours transient for an unmapped window" dk_transients_ok $pid
+  dk_check nofocus "the mascot took no focus" dk_not_focused $pid
+
+  # The demo's first notice: a balloon opens by itself with every piece drawn.
+  dk_until 45 dk_has_balloon $pid
+  sleep 1.5
+  dk_shot "$shot-balloon"
+  local bx=680 by=572 blue=0 outline=0
+  read -r bx by _ < <(for id in $(dk_balloon_lines $pid); do dk_geometry "$id"; done | sort -n -k2 | head -1)
+  blue=$(dk_count "$shot-balloon" "${bx:-0}" "${by:-0}" 450 80 blue)
+  outline=$(dk_count "$shot-balloon" "${bx:-0}" "${by:-0}" 450 80 white)
+  dk_check balloon "a balloon opened by itself" test -n "$(dk_balloon_lines $pid)"
+  dk_check text "its text is drawn ($blue pixels)" test "$blue" -gt 40
+  dk_check body "its body is drawn ($outline white pixels)" test "$outline" -gt 8000
+  dk_check balloonskip "the balloon's pieces are not in the task list, no urgency" dk_states_ok $pid
+  dk_check balloontransient "no piece transient for an unmapped window" dk_transients_ok $pid
+  dk_check balloonfocus "the keyboard stayed with the terminal" \
+    test "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in"
+
+  # 隠す with the balloon open, then a second start brings it back.
+  dk_menu $pid "$mascot" Down Return
+  dk_check hide "隠す hides the mascot with the balloon open" dk_until 5 dk_hidden $pid
+  sleep 1
+  dk_check alive "the window manager is still alive after the hide" kill -0 "$wm_pid"
+  "$program" >"$work/second.log" 2>&1 &
+  pids+=($!)
+  dk_check second "a second start shows it again" dk_until 5 dk_shown $pid
+  sleep 1
+  mascot=$(dk_mascot $pid)
+  dk_check skip2 "after hide and show still not in the task list, no urgency" dk_states_ok $pid
+  dk_check focus2 "the restored mascot took no focus" \
+    test "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in"
+  dk_shot "$shot-restored"
+
+  # A StatusNotifier tray (Xfce's panel here): its click is Activate, and its menu is ours.
+  local item
+  item=$(dk_tray_item)
+  if [ -n "$item" ]; then
+    local service=${item%%/*} path=/${item#*/} layout show
+    gdbus call --session --dest "$service" --object-path /MenuBar \
+      --method com.canonical.dbusmenu.AboutToShow 0 >/dev/null 2>&1
+    sleep 0.3
+    layout=$(gdbus call --session --dest "$service" --object-path /MenuBar \
+      --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' 2>&1)
+    dk_check traymenu "the tray icon exports its menu (表示, 終了)" \
+      bash -c "grep -q '表示' <<<\"\$1\" && grep -q '終了' <<<\"\$1\"" _ "$layout"
+    dk_menu $pid "$mascot" Down Return
+    dk_until 5 dk_hidden $pid
+    gdbus call --session --dest "$service" --object-path "$path" \
+      --method org.kde.StatusNotifierItem.Activate 0 0 >/dev/null 2>&1
+    dk_check trayclick "a click on the tray icon (Activate) shows the hidden mascot" \
+      dk_until 5 dk_shown $pid
+    mascot=$(dk_mascot $pid)
+    dk_menu $pid "$mascot" Down Return
+    dk_until 5 dk_hidden $pid
+    show=$(grep -o "([0-9]*, {[^}]*'label': <'表示'>" <<<"$layout" | grep -o '^([0-9]*' | tr -d '(')
+    gdbus call --session --dest "$service" --object-path /MenuBar \
+      --method com.canonical.dbusmenu.Event "${show:-0}" clicked '<0>' 0 >/dev/null 2>&1
+    dk_check traymenushow "the tray menu's 表示 shows it" dk_until 5 dk_shown $pid
+    mascot=$(dk_mascot $pid)
+  fi
+
+  dk_menu $pid "$mascot" Up Return
+  dk_check quit "終了 ends the program" dk_until 5 dk_ended $pid
+
+  # Outside the demo (which keeps its settings in a folder of its own) 終了 writes the settings.
+  "$program" >"$work/plain.log" 2>&1 &
+  pid=$!
+  pids+=($pid)
+  dk_until 10 dk_shown $pid
+  dk_menu $pid "$(dk_mascot $pid)" Up Return
+  dk_until 5 dk_ended $pid
+  dk_check settings "終了 writes the settings" test -s "$settings"
+  dk_check alive2 "the window manager is alive at the end" kill -0 "$wm_pid"
+}
