@@ -90,12 +90,11 @@ NewsServer::NewsServer(const Codepage& codepage, std::unique_ptr<NewsStore> stor
       options_(std::move(options)),
       store_(std::move(store)),
       limiter_(options_.answersPerMinute),
-      admin_(*store_,
-             [this] {
-               AdminOptions admin;
-               admin.client = [this](const HttpServerRequest& r) { return ClientOf(r); };
-               return admin;
-             }()) {
+      admin_(*store_, [this] {
+        AdminOptions admin;
+        admin.client = [this](const HttpServerRequest& r) { return ClientOf(r); };
+        return admin;
+      }()) {
   if (!options_.publicUrl.empty()) options_.publicUrl = PublicUrl::Normalized(options_.publicUrl);
   options_.folder = NormalizedFolder(options_.folder);
 }
