@@ -6,8 +6,8 @@
 #include <atomic>
 #include <regex>
 
-#include "newsd/HttpServer.h"
 #include "newsd/ClientAddress.h"
+#include "newsd/HttpServer.h"
 #include "newsd/NewsStore.h"
 #include "newsd/admin/AdminConsole.h"
 #include "newsd/admin/PasswordHash.h"

@@ -23,9 +23,9 @@ ParsedRun ParseRun(const std::vector<std::string>& args) {
 }
 
 TEST(RssMobbitOptions, HeadlessRunTakesItsOptions) {
-  const ParsedRun p = ParseRun({"--headless", "--run-for", "120.5", "--trace", "-", "--script", "s.txt",
-                          "--snapshot-every", "5", "shots", "--demo", "--demo-db", "d.sqlite",
-                          "--settings", "x.init"});
+  const ParsedRun p = ParseRun({"--headless", "--run-for", "120.5", "--trace", "-", "--script",
+                                "s.txt", "--snapshot-every", "5", "shots", "--demo", "--demo-db",
+                                "d.sqlite", "--settings", "x.init"});
   ASSERT_FALSE(p.status.has_value());
   const RssMobbitCommand& c = p.command;
   EXPECT_TRUE(c.headless);
