@@ -17,14 +17,6 @@
 namespace balloontest {
 namespace {
 
-const std::string kA = "\x82\xa0";  // あ
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
 // The news server's form handler on 127.0.0.1, recording what arrives.
 class FormServer {
  public:

@@ -24,6 +24,14 @@
 
 namespace balloontest {
 
+// "あ" in code page 932, and a title of `times` copies of a piece: what the balloons lay out.
+inline const std::string kA = "\x82\xa0";
+inline std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 // Frame times just under the balloon clock's 100 ms: a frame is due only once more than its time
 // has passed, and the virtual clock ticks exactly, so each tick then shows the next frame.
 inline const char* const kAnimations = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -8,14 +8,6 @@
 namespace balloontest {
 namespace {
 
-const std::string kA = "\x82\xa0";  // あ
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
-}
-
 class NewsBalloon : public BalloonFixture {
  public:
   FeedItem item{Repeat(kA, 20), "http://news.example/1", "Sun, 07 Oct 2012 08:30:00 +0900",
