@@ -21,12 +21,15 @@ class Server:
             stdout=subprocess.PIPE, stderr=self.log)
         self.script = None
         self.news = None
+        self.urls = {}
         deadline = time.monotonic() + 30
-        while self.script is None or self.news is None:
+        while self.script is None or self.news is None or "timeline" not in self.urls:
             line = self.proc.stdout.readline().decode()
             if not line:
                 raise RuntimeError("mobbit-newsd ended before it served; see " + log_path)
             words = line.split()
+            if len(words) >= 2:
+                self.urls[words[0]] = words[-1]
             if words[:2] == ["answers", "POST"]:
                 self.script = words[2]
             elif words[:1] == ["news"]:

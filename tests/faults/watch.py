@@ -1,0 +1,111 @@
+"""What a long or faulty run watches of the mascot from outside the process: how soon its
+user-interface thread answers the user (a thread stuck in a read answers late), and its resident
+memory, descriptors, threads and X resources."""
+
+import os
+import re
+import subprocess
+import threading
+import time
+
+from Xlib import X, display
+
+
+def proc_figures(pid):
+    """(resident kB, open descriptors, threads) of a process."""
+    rss = threads = 0
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                rss = int(line.split()[1])
+            elif line.startswith("Threads:"):
+                threads = int(line.split()[1])
+    return rss, len(os.listdir(f"/proc/{pid}/fd")), threads
+
+
+def x_resources(pid):
+    """{field: count} of xrestop's line for the process (windows, pixmaps, ...), or {}."""
+    try:
+        text = subprocess.run(["xrestop", "-b", "-m", "1"], capture_output=True, text=True,
+                              timeout=20).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return {}
+    block = {}
+    for line in text.splitlines() + [""]:
+        if not line.strip():
+            if block.get("PID") == str(pid):
+                return {k: int(v.split()[0]) for k, v in block.items()
+                        if k in ("windows", "pixmaps", "GCs", "fonts", "pixmap bytes",
+                                 "other") and v.split()[0].isdigit()}
+            block = {}
+            continue
+        if ":" in line:
+            key, value = line.split(":", 1)
+            block[key.strip()] = value.strip()
+    return {}
+
+
+def mascot_window(dpy, pid):
+    """The process's largest top-level window (by _NET_WM_PID): the mascot's."""
+    pid_atom = dpy.intern_atom("_NET_WM_PID")
+    found = []
+    for window in dpy.screen().root.query_tree().children:
+        try:
+            prop = window.get_full_property(pid_atom, X.AnyPropertyType)
+            attrs = window.get_attributes()
+            if prop and prop.value and prop.value[0] == pid and attrs.map_state == X.IsViewable:
+                geometry = window.get_geometry()
+                found.append((geometry.width * geometry.height, window))
+        except Exception:  # a window that went away meanwhile
+            pass
+    return max(found, key=lambda f: f[0])[1] if found else None
+
+
+class LoopProbe:
+    """How long the user-interface thread's event loop went without coming back to wait: the
+    thread is traced (strace, its waits only), and the time between one wait of its loop and
+    the next is work done on that thread. A read or post done there, or anything else that
+    holds it, shows as a long stint, and the 33 ms tick is late by as much."""
+
+    def __init__(self, pid, log_path):
+        self.log_path = log_path
+        # The main thread only (its id is the process's): the workers' waits are theirs.
+        self.proc = subprocess.Popen(["strace", "-p", str(pid), "-e", "trace=poll,ppoll",
+                                      "-ttt", "-T", "-o", log_path],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        if self.proc.poll() is not None:
+            raise RuntimeError("strace could not trace the mascot")
+
+    def _waits(self):
+        """(entry, exit, descriptor set) of each finished wait."""
+        waits = []
+        with open(self.log_path) as log:
+            for line in log:
+                match = re.match(r"(\d+\.\d+) p?poll\(\[(.*?)\],.*<(\d+\.\d+)>$", line.strip())
+                if match:
+                    entry = float(match.group(1))
+                    fds = tuple(re.findall(r"fd=(\d+)", match.group(2)))
+                    waits.append((entry, entry + float(match.group(3)), fds))
+        return waits
+
+    def worst_since(self, since):
+        """The longest stint of work between two waits of the loop after `since` (time.time()),
+        and how many stints there were."""
+        waits = self._waits()
+        if not waits:
+            return None, 0
+        # The loop's wait is the one made most often: it always watches the same descriptors.
+        sets = {}
+        for _, _, fds in waits:
+            sets[fds] = sets.get(fds, 0) + 1
+        loop = max(sets, key=sets.get)
+        ends = [(entry, leave) for entry, leave, fds in waits if fds == loop]
+        stints = [b[0] - a[1] for a, b in zip(ends, ends[1:]) if a[1] >= since]
+        return (max(stints) if stints else None), len(stints)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
