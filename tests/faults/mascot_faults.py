@@ -16,9 +16,11 @@ import load  # noqa: E402
 import watch  # noqa: E402
 
 failures = []
-# A tick is 33 ms; a stint of work on the user-interface thread longer than this holds a tick
-# up. Generous for a machine shared with other builds and for the tracing, and printed.
-STINT_BOUND_S = 0.1
+# A tick is 33 ms, and a stint of work on the user-interface thread holds the next one up by as
+# much. A read or post made on that thread would hold it for the fault's 2 s or the client's
+# deadline; the bound has room for a frame decoded on a machine shared with other builds (and
+# for the tracing), and the figure is printed.
+STINT_BOUND_S = 0.25
 # Resident memory settles over the first reads; more than this after them is growth.
 RSS_SLACK_KB = 2048
 

@@ -23,26 +23,29 @@ def proc_figures(pid):
     return rss, len(os.listdir(f"/proc/{pid}/fd")), threads
 
 
-def x_resources(pid):
-    """{field: count} of xrestop's line for the process (windows, pixmaps, ...), or {}."""
+def x_resources(pid, name="rssmobbit"):
+    """{field: count} of what the process holds in the X server (windows, pixmaps, ...) as
+    xrestop counts it, or {} when it is not found. The X server does not always know a local
+    client's process, so a client named after the program counts too (Qt names its first
+    window after the program)."""
     try:
         text = subprocess.run(["xrestop", "-b", "-m", "1"], capture_output=True, text=True,
                               timeout=20).stdout
     except (OSError, subprocess.TimeoutExpired):
         return {}
-    block = {}
-    for line in text.splitlines() + [""]:
-        if not line.strip():
-            if block.get("PID") == str(pid):
-                return {k: int(v.split()[0]) for k, v in block.items()
-                        if k in ("windows", "pixmaps", "GCs", "fonts", "pixmap bytes",
-                                 "other") and v.split()[0].isdigit()}
-            block = {}
+    totals = {}
+    mine = False
+    for line in text.splitlines():
+        header = re.match(r"^\d+ - (.*) \( PID:\s*(\S*)\s*\):", line)
+        if header:
+            mine = header.group(2) == str(pid) or name in header.group(1)
             continue
-        if ":" in line:
-            key, value = line.split(":", 1)
-            block[key.strip()] = value.strip()
-    return {}
+        if mine and ":" in line:
+            key, value = (part.strip() for part in line.split(":", 1))
+            number = value.lstrip("~").split()[0] if value else ""
+            if number.isdigit():
+                totals[key] = totals.get(key, 0) + int(number)
+    return totals
 
 
 def mascot_window(dpy, pid):
@@ -95,12 +98,14 @@ class LoopProbe:
         waits = self._waits()
         if not waits:
             return None, 0
-        # The loop's wait is the one made most often: it always watches the same descriptors.
-        sets = {}
+        # The loop's waits all watch its wake-up descriptor (and the X connection); it is the one
+        # watched most often. A read done on the thread would wait on its socket alone.
+        counts = {}
         for _, _, fds in waits:
-            sets[fds] = sets.get(fds, 0) + 1
-        loop = max(sets, key=sets.get)
-        ends = [(entry, leave) for entry, leave, fds in waits if fds == loop]
+            for fd in fds:
+                counts[fd] = counts.get(fd, 0) + 1
+        loop = max(counts, key=counts.get)
+        ends = [(entry, leave) for entry, leave, fds in waits if loop in fds]
         stints = [b[0] - a[1] for a, b in zip(ends, ends[1:]) if a[1] >= since]
         return (max(stints) if stints else None), len(stints)
 
