@@ -3,12 +3,25 @@ runs hold whichever HTTP layer the server has. Every attempt posts an answer tex
 is never retried with the same text: a 200 must then be stored exactly once, a refusal never, and
 an attempt whose connection broke is "in doubt" (stored at most once)."""
 
+import atexit
 import http.client
 import json
 import subprocess
 import threading
 import time
 import urllib.parse
+
+
+# Every server started, so none outlives a run that ended early.
+_started = []
+
+
+@atexit.register
+def _end_servers():
+    for proc in _started:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
 
 
 class Server:
@@ -19,6 +32,7 @@ class Server:
         self.proc = subprocess.Popen(
             [program, "serve", "--listen", listen, "--db", db, "--answers-per-minute", "0"],
             stdout=subprocess.PIPE, stderr=self.log)
+        _started.append(self.proc)
         self.script = None
         self.news = None
         self.urls = {}

@@ -81,6 +81,11 @@ def main():
             started = time.time()
             proxy.set_mode(mode)
             time.sleep(args.seconds)
+            # Which feed a check reads is drawn at random, and a third go to the host that does
+            # not resolve: a phase lasts until a read met its fault.
+            deadline = time.monotonic() + 20
+            while proxy.requests == before and time.monotonic() < deadline:
+                time.sleep(0.2)
             worst, moves = probe.worst_since(started)
             reads = proxy.requests - before
             proxy.set_mode("pass")

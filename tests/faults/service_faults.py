@@ -71,6 +71,7 @@ def pg_restart(args):
     downs = []
     time.sleep(slice_s)
     for mode in ("fast", "immediate"):
+        stopping = time.monotonic()
         pg.stop(mode)
         down = time.monotonic()
         time.sleep(slice_s)
@@ -78,14 +79,14 @@ def pg_restart(args):
         starting = time.monotonic()
         pg.start()
         back = time.monotonic()
-        downs.append((mode, down, starting, back))
+        downs.append((mode, stopping, down, starting, back))
         time.sleep(slice_s)
     ended = time.monotonic()
     outcome = outcome_load.stop()
     counts = load.stored_answers(args.newsd, pg.uri)
     server.stop(signal.SIGTERM)
 
-    for i, (mode, down, starting, back) in enumerate(downs):
+    for i, (mode, _, down, starting, back) in enumerate(downs):
         until = downs[i + 1][1] if i + 1 < len(downs) else ended
         away = refusals_between(outcome, down, back)
         wrong = [r for r in away if r[1] != 503 or "Retry-After" not in r[2]]
