@@ -22,6 +22,9 @@ class FaultProxy:
         self.mode = "pass"
         self.connections = 0
         self.requests = 0
+        # Whatever the mode, the next this many answer posts are answered 503 here, as the news
+        # server answers while its database is away.
+        self.posts_to_refuse = 0
         self.held = []
         self.lock = threading.Lock()
         self.listener = socket.socket()
@@ -72,12 +75,21 @@ class FaultProxy:
                 with self.lock:
                     self.requests += 1
                     mode = self.mode
+                    if data.startswith(b"POST") and self.posts_to_refuse > 0:
+                        self.posts_to_refuse -= 1
+                        mode = "refuse"
                     if mode == "blackhole":
                         self.held.append(client)
                 if mode == "blackhole":
                     return  # never forwarded; reset when the network comes back
                 if mode == "reset":
                     return self._reset(client)
+                if mode == "refuse":
+                    client.sendall(b"HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\n"
+                                   b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+                    client.close()
+                    server.close()
+                    return
                 if mode == "delay":
                     time.sleep(self.delay_s)
                 elif mode == "loss" and random.random() < self.loss:

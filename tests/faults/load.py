@@ -27,10 +27,11 @@ def _end_servers():
 class Server:
     """One mobbit-newsd serve process; its URLs come from its start-up report."""
 
-    def __init__(self, program, db, log_path, listen="127.0.0.1:0"):
+    def __init__(self, program, db, log_path, listen="127.0.0.1:0", seed=False):
         self.log = open(log_path, "ab")
         self.proc = subprocess.Popen(
-            [program, "serve", "--listen", listen, "--db", db, "--answers-per-minute", "0"],
+            [program, "serve", "--listen", listen, "--db", db, "--answers-per-minute", "0"] +
+            (["--seed"] if seed else []),
             stdout=subprocess.PIPE, stderr=self.log)
         _started.append(self.proc)
         self.script = None

@@ -44,6 +44,66 @@ def settle(pid, seconds):
             max(s[1] for s in samples), max(s[2] for s in samples))
 
 
+# A user who waits for a question, answers it on two lines and sends; the post is refused (503,
+# as while the server's database is away), the warning is read, and the same answer is sent
+# again.
+ANSWER_SCRIPT = """at 0 wait balloon 15 closing-others
+after 1500 focus entry
+after 300 type 毎日見てます
+after 300 type \\n
+after 300 type 応援してます！
+after 500 click send
+after 3000 click send
+after 0 wait no-balloon
+"""
+
+
+def answer_kept(args):
+    """The headless mascot answers a question through the proxy, which refuses the first answer
+    post: the answer balloon keeps the typed text, so the second press sends it, and the server
+    has it once, whole."""
+    print("faults: an answer post refused, then sent again", flush=True)
+    server = load.Server(args.newsd, f"{args.work}/answer-news.sqlite",
+                         f"{args.work}/answer-newsd.log", seed=True)
+    proxy = fault_proxy.FaultProxy(server.port)
+    proxy.posts_to_refuse = 1
+
+    def proxied(url):
+        return url.replace(f":{server.port}/", f":{proxy.port}/")
+
+    script = f"{args.work}/answer.script"
+    with open(script, "w") as out:
+        out.write(ANSWER_SCRIPT)
+    trace = f"{args.work}/answer.trace"
+    run = subprocess.run(
+        [args.mascot, "--headless", "--news-server",
+         proxied(server.script[: server.script.rfind("/02/") + 1]),
+         "--timeline-feed", proxied(server.urls["timeline"]),
+         "--blog-feed", proxied(server.urls["blog"]), "--settings",
+         f"{args.work}/answer.init", "--run-for", "7200", "--script", script, "--trace", trace],
+        capture_output=True, timeout=120)
+    server.stop(15)
+    posts = []
+    warned = False
+    with open(trace) as lines:
+        for line in lines:
+            if '"method":"POST"' in line:
+                posts.append(line.strip())
+            warned = warned or '"event":"warning"' in line
+    answers = load.stored_answers(args.newsd, f"{args.work}/answer-news.sqlite")
+    print(f"  figures answer: posts={len(posts)} stored={answers} status={run.returncode}",
+          flush=True)
+    check("the headless run played its script", run.returncode == 0,
+          run.stderr.decode(errors="replace").strip()[-300:])
+    check("the first post failed and the second went through",
+          len(posts) == 2 and '"status":200' not in posts[0] and '"status":200' in posts[1],
+          " | ".join(posts))
+    check("the user was told the post failed", warned)
+    check("the answer typed before the failure is stored once, whole",
+          list(answers.values()) == [1] and
+          list(answers)[0].replace("\r", "") == "毎日見てます<NewLine>応援してます！", str(answers))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mascot", required=True)
@@ -119,6 +179,7 @@ def main():
         except subprocess.TimeoutExpired:
             mascot.kill()
         server.stop(15)
+    answer_kept(args)
     if failures:
         print(f"faults: {len(failures)} failed: {failures}", flush=True)
         return 1
