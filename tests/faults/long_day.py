@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """The Qt mascot's long day on a desktop: the demo's news server gets a new notice every minute
 (and now and then a question), the mascot checks every few seconds, and a scripted user closes
 the balloons and answers the questions. Resident memory, descriptors, threads and the windows

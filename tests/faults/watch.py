@@ -5,10 +5,8 @@ memory, descriptors, threads and X resources."""
 import os
 import re
 import subprocess
-import threading
 import time
 
-from Xlib import X, display
 
 
 def proc_figures(pid):
@@ -48,22 +46,6 @@ def x_resources(pid, name="rssmobbit"):
     return totals
 
 
-def mascot_window(dpy, pid):
-    """The process's largest top-level window (by _NET_WM_PID): the mascot's."""
-    pid_atom = dpy.intern_atom("_NET_WM_PID")
-    found = []
-    for window in dpy.screen().root.query_tree().children:
-        try:
-            prop = window.get_full_property(pid_atom, X.AnyPropertyType)
-            attrs = window.get_attributes()
-            if prop and prop.value and prop.value[0] == pid and attrs.map_state == X.IsViewable:
-                geometry = window.get_geometry()
-                found.append((geometry.width * geometry.height, window))
-        except Exception:  # a window that went away meanwhile
-            pass
-    return max(found, key=lambda f: f[0])[1] if found else None
-
-
 class LoopProbe:
     """How long the user-interface thread's event loop went without coming back to wait: the
     thread is traced (strace, its waits only), and the time between one wait of its loop and
@@ -98,14 +80,19 @@ class LoopProbe:
         waits = self._waits()
         if not waits:
             return None, 0
-        # The loop's waits all watch its wake-up descriptor (and the X connection); it is the one
-        # watched most often. A read done on the thread would wait on its socket alone.
+        # The loop's waits watch several descriptors (its wake-up, the X connection, ...), and
+        # its wake-up is in every one of them: the descriptor found most often in such waits.
+        # The X library's own waits for the server watch the X connection alone, and a read
+        # done on the thread would watch its socket.
         counts = {}
         for _, _, fds in waits:
-            for fd in fds:
-                counts[fd] = counts.get(fd, 0) + 1
-        loop = max(counts, key=counts.get)
-        ends = [(entry, leave) for entry, leave, fds in waits if loop in fds]
+            if len(fds) > 1:
+                for fd in fds:
+                    counts[fd] = counts.get(fd, 0) + 1
+        if not counts:
+            return None, 0
+        wake = max(counts, key=counts.get)
+        ends = [(entry, leave) for entry, leave, fds in waits if len(fds) > 1 and wake in fds]
         stints = [b[0] - a[1] for a, b in zip(ends, ends[1:]) if a[1] >= since]
         return (max(stints) if stints else None), len(stints)
 
