@@ -173,7 +173,6 @@ def killed(args):
     killed_at = time.monotonic()
     # The next server takes the same port, so the clients carry on against it.
     listen = f"127.0.0.1:{server.port}"
-    server.host, server.port = server.host, server.port
     time.sleep(0.5)
     again = load.Server(args.newsd, db, f"{args.work}/killed.log", listen=listen)
     back = time.monotonic()
