@@ -112,10 +112,17 @@ wm_checks() {
 
   # Typing into another program while a question's entry box opens: the keys stay there.
   "$smoke" --typist >"$work/typist.log" 2>&1 &
-  pids+=($!)
+  local typist=$!
+  pids+=($typist)
   saw_in "$work/typist.log" '^ready' || echo "desktop: the typist did not start" >&2
-  xdotool mousemove 200 230 click 1
-  sleep 0.3
+  # Its window is mapped a moment after it says ready, at the next turn of its event loop: the
+  # user clicks into the field until it has the keyboard.
+  typist_focused() {
+    xdotool mousemove 200 230 click 1
+    sleep 0.2
+    [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$typist" ]
+  }
+  wm_until 3 typist_focused || echo "desktop: the typist never had the keyboard" >&2
   "$smoke" --question-after 800 >"$work/question.log" 2>&1 &
   pids+=($!)
   xdotool type --delay 150 'abcdefghijkl'
