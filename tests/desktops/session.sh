@@ -2,15 +2,8 @@
 # `pids`. Needs `work` (a scratch folder). After start_desktop NAME, DISPLAY, the session bus,
 # XDG_RUNTIME_DIR and XDG_CONFIG_HOME are set and `wm_pid` is the window manager's process; on
 # failure `skip_reason` says why.
-pids=()
-end_processes() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do
-    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-  done
-  pids=()
-}
+# `pids` and end_processes, as the bare X server's checks keep them.
+source tests/desktop/xsession.sh
 
 # The window manager's command line for a desktop, or nothing when it is not installed.
 desktop_command() {

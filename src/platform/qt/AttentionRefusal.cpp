@@ -2,24 +2,11 @@
 
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
 #include <QWidget>
-#include <cstring>
-#include <memory>
 
 #include "platform/qt/X11WindowState.h"
 
-AttentionRefusal::AttentionRefusal() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (connection == nullptr) return;
-  const char* name = "_NET_WM_STATE";
-  auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-  if (reply) stateAtom_ = reply->atom;
-}
+AttentionRefusal::AttentionRefusal() : stateAtom_(X11WindowState::StateAtom()) {}
 
 bool AttentionRefusal::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (stateAtom_ == 0 || eventType != "xcb_generic_event_t") return false;

@@ -121,6 +121,11 @@ void X11WindowState::WithdrawAttention(QWidget& widget) {
   xcb_flush(connection);
 }
 
+std::uint32_t X11WindowState::StateAtom() {
+  xcb_connection_t* connection = Connection();
+  return connection ? Atom(connection, "_NET_WM_STATE") : 0;
+}
+
 bool X11WindowState::DemandsAttention(QWidget& widget) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return false;

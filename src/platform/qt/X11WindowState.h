@@ -1,6 +1,8 @@
 #pragma once
 // Window-manager hints Qt has no API for, set on a widget's X11 window. Does nothing on other
 // platforms (the offscreen one of the tests, for example).
+#include <cstdint>
+
 class QRegion;
 class QWidget;
 
@@ -23,6 +25,8 @@ void ApplyShowState(QWidget& widget, bool above);
 // attention (KWin does) hears that this one does not.
 void WithdrawAttention(QWidget& widget);
 bool DemandsAttention(QWidget& widget);
+// The _NET_WM_STATE atom, whose changes say when to look again; 0 without an X server.
+std::uint32_t StateAtom();
 
 // Whether the window takes the mouse at all: when not, every click goes to the window below;
 // when it does, wherever its shape (see SetShape) shows.
