@@ -1,7 +1,7 @@
 // The Windows port under the window layer's own test windows: message order, lifecycle and
 // ownership, Present, the dialog keys, the modal loop, menus, the edit control, text windows and
-// the single-instance lock, and a question's entry box opening beside another program, on real
-// Win32 windows.
+// the single-instance lock, and a question's entry box opening beside another program and
+// leaving no GDI objects behind, on real Win32 windows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "GdiObjects.h"
 #include "answers/EditBox.h"
 #include "platform/win32/Win32Port.h"
 #include "unit/window/TestWindows.h"
@@ -437,3 +438,19 @@ TEST_F(Win32PortTest, TheScreenIsTheVirtualScreenAndItsMonitors) {
 }
 
 }  // namespace
+
+TEST_F(Win32PortTest, AnEntryBoxOpenedAndClosedAgainHoldsNoMoreGdiObjects) {
+  std::vector<long> after;
+  for (int round = 0; round < 4; ++round) {
+    EditBox box(port, Rect{100, 200, 400, 300});
+    ASSERT_TRUE(box.Create(WindowHandle{}));
+    PumpUntil([&] { return IsWindowVisible(Native(box)) != FALSE; });
+    port.FocusEdit(box.Handle());
+    Pump();
+    box.DestroyWindow();
+    Pump();
+    after.push_back(CountGdiObjects(GetCurrentProcess()).total);
+  }
+  ASSERT_GE(after[0], 0) << "the handle table could not be read";
+  EXPECT_THAT(after, ElementsAre(after[0], after[0], after[0], after[0]));
+}
