@@ -87,9 +87,9 @@ std::size_t ShiftJisCut(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-FeedSource::FeedSource(std::string_view body, const Codepage& codepage, std::size_t maxAttributes,
+FeedSource::FeedSource(std::string_view body, const Codepage& codepage, MarkupGuard::Limits limits,
                        const std::atomic<bool>* cancel)
-    : rest_(body), codepage_(codepage), cancel_(cancel), guard_(maxAttributes, Sniff(body).units) {
+    : rest_(body), codepage_(codepage), cancel_(cancel), guard_(limits, Sniff(body).units) {
   const Sniffed sniffed = Sniff(body);
   convert_ = sniffed.shiftJis;
   refused_ = !sniffed.checkable;

@@ -188,13 +188,20 @@ inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
 }
 
 // What a small gzip download can inflate to within the download cap: 8 MiB of empty elements
-// (2,000,000 of them). The items around them read as ever, and nothing of the flood is kept.
-inline void ExpectElementFloodRead(Readers& readers, std::size_t elements = 2000000) {
-  const std::vector<const FeedItem*> read =
-      readers.ReadAll(Feed(Item("before") + Repeat("<a/>", elements) + Item("after")));
+// (2,000,000 of them). Up to the document's element budget the items around them read as ever;
+// one more and the feed is refused, the rest of the flood unparsed.
+inline void ExpectElementFloodRefused(Readers& readers) {
+  // The feed's own start tags: rss, channel and two items of five.
+  const std::size_t own = 12;
+  const auto flood = [](std::size_t elements) {
+    return Feed(Item("before") + Repeat("<a/>", elements) + Item("after"));
+  };
+  const std::vector<const FeedItem*> read = readers.ReadAll(flood(RssFetcher::kMaxElements - own));
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0]->title, "before");
   EXPECT_EQ(read[1]->title, "after");
+  readers.ReadAll(flood(RssFetcher::kMaxElements - own + 1), false);
+  readers.ReadAll(flood(2000000), false);
 }
 
 // The read ends once the item cap is reached and no open item can still change: what follows,
