@@ -29,7 +29,7 @@ RssFetcher::Result RssFetcher::Parse(const HttpResponse& response, const ItemRea
     result.error = response.error.empty() ? "the feed could not be fetched" : response.error;
     return result;
   }
-  FeedSource source(response.body, codepage_, MarkupGuard::Limits{kMaxAttributes, kMaxElements},
+  FeedSource source(response.body, cp932_, MarkupGuard::Limits{kMaxAttributes, kMaxElements},
                     cancel);
   ItemCollector collector(
       codepage_,
