@@ -103,7 +103,9 @@ void MarkupGuard::Step(unsigned c) {
         quote_ = c;
         state_ = State::kValue;
       } else if (c == '=') {
-        if (++attributes_ > limits_.maxAttributes) state_ = State::kRefused;
+        if (++attributes_ > limits_.maxAttributes || ++allAttributes_ > limits_.maxAllAttributes) {
+          state_ = State::kRefused;
+        }
       } else if (c == '>') {
         state_ = State::kText;
       }

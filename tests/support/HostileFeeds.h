@@ -150,8 +150,9 @@ inline std::string Attributes(std::size_t count) {
   return out;
 }
 
-// An element with more attributes than any feed gives one, or nested deeper than any feed nests,
-// is refused before the parser spends time on it; up to the limits the feed reads as ever.
+// An element with more attributes than any feed gives one, a document with more attributes in
+// all, or elements nested deeper than any feed nests, is refused before the parser spends time
+// on it; up to the limits the feed reads as ever.
 // Before this limit an element of 80,000 attributes took 16 s.
 inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
   const std::size_t most = RssFetcher::kMaxAttributes;
@@ -160,6 +161,10 @@ inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
   const auto wrapped = [](int depth) {
     return Repeat("<x>", static_cast<std::size_t>(depth)) + Item("deep") +
            Repeat("</x>", static_cast<std::size_t>(depth));
+  };
+  const auto attributesInAll = [](std::size_t last) {
+    const std::size_t elements = RssFetcher::kMaxAllAttributes / 50 - 1;
+    return Repeat("<a" + Attributes(50) + "/>", elements) + "<b" + Attributes(last) + "/>";
   };
   struct Case {
     const char* what;
@@ -174,6 +179,9 @@ inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
        Feed("<a" + Attributes(most) + "/><b" + Attributes(most + 1) + "/>" + Item("t")), false},
       {"equals signs inside values",
        Feed("<item><link href=\"" + Repeat("a=b&amp;", 100) + "\"/><title>t</title></item>"), true},
+      // The rss element has one of its own.
+      {"as many attributes in all as let through", Feed(attributesInAll(49) + Item("t")), true},
+      {"one attribute too many in all", Feed(attributesInAll(50) + Item("t")), false},
       {"as deep as let through", Feed(wrapped(wrappers)), true},
       {"one level too deep", Feed(wrapped(wrappers + 1)), false},
       {"a million levels", Feed(Repeat("<x>", 1000000)), false},

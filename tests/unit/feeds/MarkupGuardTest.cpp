@@ -21,8 +21,8 @@ std::string Utf16Le(const std::string& ascii) {
   return out;
 }
 
-// Four attributes to a start tag, four start tags to a document.
-constexpr MarkupGuard::Limits kLimits{4, 4};
+// Four attributes to a start tag, four start tags and eight attributes to a document.
+constexpr MarkupGuard::Limits kLimits{4, 4, 8};
 
 // The verdict on a document must not depend on where the pieces of the stream are cut.
 bool PassedWhole(const std::string& document, MarkupGuard::Units units) {
@@ -45,6 +45,7 @@ TEST(MarkupGuard, CountsOnlyTheAttributesAndElementsOfStartTags) {
       {"<r" + Attributes(4) + "/>", true},
       {"<r" + Attributes(5) + "/>", false},
       {"<r" + Attributes(4) + "><s" + Attributes(4) + ">t</s></r>", true},
+      {"<r" + Attributes(4) + "><s" + Attributes(4) + ">t</s><u a=''/></r>", false},
       // Equals signs in values, text, comments, CDATA sections and processing instructions are
       // not attributes, nor is a ">" inside a value the end of the tag.
       {"<r" + Attributes(4, "a=b=c=d=e") + "/>", true},
@@ -98,7 +99,7 @@ TEST(MarkupGuard, ReadsUtf16UnitsWholeSoThatNoByteOfACharacterPassesForAQuote) {
 }
 
 TEST(MarkupGuard, StaysRefusedOnceRefused) {
-  MarkupGuard guard(MarkupGuard::Limits{1, 4}, MarkupGuard::Units::kBytes);
+  MarkupGuard guard(MarkupGuard::Limits{1, 4, 8}, MarkupGuard::Units::kBytes);
   EXPECT_FALSE(guard.Pass("<r a=\"\" b=\"\"/>"));
   EXPECT_FALSE(guard.Pass("<s/>"));
 }
