@@ -87,8 +87,8 @@ std::size_t ShiftJisCut(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-FeedSource::FeedSource(std::string_view body, const Cp932Decoder& cp932, MarkupGuard::Limits limits,
-                       const std::atomic<bool>* cancel)
+FeedSource::FeedSource(std::string_view body, const Cp932Converter& cp932,
+                       MarkupGuard::Limits limits, const std::atomic<bool>* cancel)
     : rest_(body), cp932_(cp932), cancel_(cancel), guard_(limits, Sniff(body).units) {
   const Sniffed sniffed = Sniff(body);
   convert_ = sniffed.shiftJis;

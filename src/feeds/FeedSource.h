@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "feeds/Cp932Decoder.h"
+#include "feeds/Cp932Converter.h"
 #include "feeds/MarkupGuard.h"
 #include "services/XmlStream.h"
 
@@ -19,7 +19,7 @@ class FeedSource final : public XmlSource {
   static constexpr std::size_t kPieceBytes = 64 * 1024;
 
   // Once `cancel` is true, no further piece is handed out and the read fails.
-  FeedSource(std::string_view body, const Cp932Decoder& cp932, MarkupGuard::Limits limits,
+  FeedSource(std::string_view body, const Cp932Converter& cp932, MarkupGuard::Limits limits,
              const std::atomic<bool>* cancel = nullptr);
 
   // The encoding the pieces are really in, for the parser: "UTF-8" when this source converts,
@@ -33,7 +33,7 @@ class FeedSource final : public XmlSource {
 
  private:
   std::string_view rest_;
-  const Cp932Decoder& cp932_;
+  const Cp932Converter& cp932_;
   const std::atomic<bool>* cancel_;
   bool cancelled_ = false;
   bool convert_ = false;

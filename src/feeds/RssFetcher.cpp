@@ -32,7 +32,7 @@ RssFetcher::Result RssFetcher::Parse(const HttpResponse& response, const ItemRea
   FeedSource source(response.body, cp932_,
                     MarkupGuard::Limits{kMaxAttributes, kMaxElements, kMaxAllAttributes}, cancel);
   ItemCollector collector(
-      codepage_,
+      cp932_,
       [&readItem](const ItemCollector::FieldTexts& texts) { return readItem(ItemElement(texts)); },
       ItemCollector::Limits{kMaxItems, kMaxTextBytes, kMaxDepth});
   const XmlStreamEnd end = xml_.Read(source, collector, source.Encoding());

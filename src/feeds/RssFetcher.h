@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "feeds/Cp932Decoder.h"
+#include "feeds/Cp932Converter.h"
 #include "feeds/FeedItem.h"
 #include "feeds/ItemCollector.h"
 #include "services/Codepage.h"
@@ -58,7 +58,7 @@ class RssFetcher {
   };
 
   RssFetcher(HttpClient& http, const XmlStreamReader& xml, const Codepage& codepage)
-      : http_(http), xml_(xml), codepage_(codepage), cp932_(codepage) {}
+      : http_(http), xml_(xml), cp932_(codepage) {}
 
   // Empties `items`, then fills it with the items of the document at `url` in document order, the
   // first kMaxItems of them. False when the feed cannot be fetched or is not a well-formed
@@ -86,8 +86,7 @@ class RssFetcher {
  private:
   HttpClient& http_;
   const XmlStreamReader& xml_;
-  const Codepage& codepage_;
-  // Read once for all the feeds this fetcher reads, on the thread of the first Shift_JIS one.
-  Cp932Decoder cp932_;
+  // Its tables are read once for all the feeds this fetcher reads, on the thread of the first.
+  Cp932Converter cp932_;
   std::string error_;
 };

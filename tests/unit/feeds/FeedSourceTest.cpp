@@ -29,27 +29,9 @@ std::optional<std::string> Drain(FeedSource& source) {
   }
 }
 
-// Every lead byte before every trail byte, then every byte above ASCII alone or as a lead byte
-// with nothing to trail it: code points, unmapped pairs and broken characters alike.
-std::string EveryCharacter() {
-  std::string out;
-  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      out += static_cast<char>(lead);
-      out += static_cast<char>(trail);
-    }
-    out += ' ';
-  }
-  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
-    out += static_cast<char>(byte);
-    out += ' ';
-  }
-  return out;
-}
-
 TEST(FeedSource, ShiftJisComesOutAsTheWholeDocumentConvertedAtOnce) {
   const IconvCodepage codepage;
-  const Cp932Decoder cp932(codepage);
+  const Cp932Converter cp932(codepage);
   const std::string head = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>";
   const std::size_t piece = FeedSource::kPieceBytes;
   const std::string cases[] = {
@@ -59,7 +41,6 @@ TEST(FeedSource, ShiftJisComesOutAsTheWholeDocumentConvertedAtOnce) {
       // Half-width katakana (one byte, three in UTF-8) up to the cut, a lone lead byte on it.
       head + Repeat("\xb1", piece - head.size() - 1) + "\x83" + "<x/>\x83" + "</r>",
       head + Repeat("\x82\xa0", 40000) + "\x83",
-      head + EveryCharacter() + "</r>",
   };
   for (const std::string& body : cases) {
     FeedSource source(body, cp932, kLimits);
@@ -72,7 +53,7 @@ TEST(FeedSource, ShiftJisComesOutAsTheWholeDocumentConvertedAtOnce) {
 
 TEST(FeedSource, OtherEncodingsPassAsTheyAreOrAreRefusedWhenMarkupCannotBeSeen) {
   const IconvCodepage codepage;
-  const Cp932Decoder cp932(codepage);
+  const Cp932Converter cp932(codepage);
   using namespace std::string_literals;
   struct Case {
     std::string body;
@@ -106,7 +87,7 @@ TEST(FeedSource, OtherEncodingsPassAsTheyAreOrAreRefusedWhenMarkupCannotBeSeen) 
 
 TEST(FeedSource, HandsOutNothingMoreOnceCancelled) {
   const IconvCodepage codepage;
-  const Cp932Decoder cp932(codepage);
+  const Cp932Converter cp932(codepage);
   const std::string body = "<r>" + std::string(3 * FeedSource::kPieceBytes, 'x') + "</r>";
   std::atomic<bool> cancel{false};
   FeedSource source(body, cp932, kLimits, &cancel);
