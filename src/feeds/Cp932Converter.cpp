@@ -105,9 +105,7 @@ void Cp932Converter::Fill(Tables& table) const {
 }
 
 void Cp932Converter::FillReverse(Tables& tables) const {
-  Entry unknown;
-  unknown.fits = false;
-  tables.reverse.assign(0x10000, unknown);
+  tables.reverse.assign(0x10000, BackEntry{});
   const auto learn = [&](const Entry& forward) {
     if (!forward.fits) return;
     const std::string_view utf8(forward.bytes.data(), forward.size);
@@ -115,7 +113,7 @@ void Cp932Converter::FillReverse(Tables& tables) const {
     if (!character.wellFormed || character.length != utf8.size() || character.point >= 0x10000) {
       return;
     }
-    Entry& entry = tables.reverse[character.point];
+    BackEntry& entry = tables.reverse[character.point];
     if (entry.fits) return;
     const std::string cp932 = codepage_.FromUtf8(utf8);
     if (cp932.size() > entry.bytes.size()) return;
@@ -128,7 +126,7 @@ void Cp932Converter::FillReverse(Tables& tables) const {
     for (const Entry& pair : row) learn(pair);
   }
   for (unsigned byte = 0; byte < 0x80; ++byte) {
-    const Entry& entry = tables.reverse[byte];
+    const BackEntry& entry = tables.reverse[byte];
     if (!entry.fits || entry.size != 1 || static_cast<unsigned char>(entry.bytes[0]) != byte) {
       tables.asciiBackAsIs = false;
     }
@@ -193,7 +191,7 @@ void Cp932Converter::FromUtf8(std::string_view utf8, std::size_t enough, std::st
   const Tables& tables = Read();
   // Written in place: no character of code page 932 is longer than its UTF-8, and a table
   // entry is copied whole, so the room is what is wanted and one entry more.
-  constexpr std::size_t kWidth = std::tuple_size_v<decltype(Entry::bytes)>;
+  constexpr std::size_t kWidth = std::tuple_size_v<decltype(BackEntry::bytes)>;
   out.resize(std::min(utf8.size(), enough) + kWidth);
   std::size_t used = 0;
   std::size_t at = 0;
@@ -207,7 +205,7 @@ void Cp932Converter::FromUtf8(std::string_view utf8, std::size_t enough, std::st
       at += run;
       continue;
     }
-    const Entry* entry = nullptr;
+    const BackEntry* entry = nullptr;
     std::size_t length = 0;
     // Three bytes, the length of every kana and kanji, read without the general decoding.
     if (lead >= 0xE1 && lead != 0xED && lead < 0xF0 && at + 2 < utf8.size() &&

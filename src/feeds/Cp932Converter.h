@@ -31,6 +31,13 @@ class Cp932Converter {
     bool fits = true;
     std::array<char, 6> bytes{};
   };
+  // The same the other way, where a character is at most two bytes: half the size for a table
+  // of every code point.
+  struct BackEntry {
+    std::uint8_t size = 0;
+    bool fits = false;
+    std::array<char, 2> bytes{};
+  };
   struct Tables {
     std::array<Entry, 256> singles;
     // By lead byte (0x81-0x9F, then 0xE0-0xFC), then trail byte.
@@ -40,7 +47,7 @@ class Cp932Converter {
     std::size_t growth = 1;
     // By code point below 0x10000: what the service makes of each character that some code
     // page 932 character becomes; the others are not known (fits false).
-    std::vector<Entry> reverse;
+    std::vector<BackEntry> reverse;
     bool asciiBackAsIs = true;
   };
 
