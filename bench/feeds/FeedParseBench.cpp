@@ -6,6 +6,7 @@
 #include <string>
 
 #include "feeds/CNewsRssReader.h"
+#include "feeds/Cp932Converter.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "support/MemoryHttpClient.h"
@@ -54,5 +55,21 @@ void BM_NewsReaderParsesOneMegabyteFeed(benchmark::State& state) {
   state.counters["feed_bytes"] = static_cast<double>(feed.size());
 }
 BENCHMARK(BM_NewsReaderParsesOneMegabyteFeed)->Unit(benchmark::kMillisecond);
+
+// What the first read of each reader pays once: the code page 932 tables read from the code
+// page service, both ways.
+void BM_Cp932TablesRead(benchmark::State& state) {
+  IconvCodepage codepage;
+  std::string out;
+  for (auto _ : state) {
+    const Cp932Converter converter(codepage);
+    converter.ToUtf8("\x82\xa0", out);
+    if (out != "\xe3\x81\x82") {
+      state.SkipWithError("the tables do not convert");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Cp932TablesRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The worst feeds we know of, each read by the news reader from memory: a flat entity expansion,
 // items nested around a 4 MiB title, a title of a million characters, a Shift_JIS feed of almost
 // 8 MiB, a feed of 100,000 items, one element of 80,000 attributes, 8 MiB of elements of as many
-// attributes as are let through, 8 MiB of empty elements (what 8 KB of gzip inflates to), an
-// 8 MiB comment and an 8 MiB attribute value; and the teardown of as many line windows as a
-// title of a million characters once made. Each reports its time and the most heap it held at
-// once (peak_MB): at most 100 ms of CPU and 16 MB for any feed within the 8 MiB download cap.
+// attributes as are let through, as many of them as the attribute budget lets through before
+// 8 MiB of text, 8 MiB of empty elements (what 8 KB of gzip inflates to), as many empty elements
+// as the element budget lets through before 8 MiB of text, an 8 MiB comment and an 8 MiB
+// attribute value; and the teardown of as many line windows as a title of a million characters
+// once made. Each reports its time and the most heap it held at once (peak_MB): at most 100 ms of
+// CPU and 16 MB for any feed within the 8 MiB download cap.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -110,20 +112,48 @@ void BM_EightyThousandAttributes(benchmark::State& state) {
 }
 BENCHMARK(BM_EightyThousandAttributes)->Unit(benchmark::kMillisecond);
 
-// Elements of as many attributes as are let through, 8 MiB of them.
+// Elements of as many attributes as are let through, 8 MiB of them: refused once they pass the
+// document's attribute budget.
 void BM_EightMegabytesOfManyAttributeElements(benchmark::State& state) {
   const std::string element = "<x" + Attributes(RssFetcher::kMaxAttributes) + "/>";
   ReadFeed(state,
            Rss(Repeat(element, (8u << 20) / element.size() - 1) + "<item><title>t</title></item>"),
-           1);
+           -1);
 }
 BENCHMARK(BM_EightMegabytesOfManyAttributeElements)->Unit(benchmark::kMillisecond);
 
-// 8 MiB of empty elements: what 8 KB of gzip becomes once the transport inflates it.
+// Elements of as many attributes as are let through, as many as the document's attribute budget
+// lets through, then text outside any item up to 8 MiB: the dearest document of attributes that
+// still reads.
+void BM_AttributeBudgetThenText(benchmark::State& state) {
+  const std::string element = "<x" + Attributes(RssFetcher::kMaxAttributes) + "/>";
+  // The rss element has one attribute of its own.
+  const std::size_t elements = (RssFetcher::kMaxAllAttributes - 1) / RssFetcher::kMaxAttributes;
+  const std::string elementsPart = Repeat(element, elements);
+  ReadFeed(state,
+           Rss(elementsPart + "<y>" + std::string((8u << 20) - elementsPart.size(), 'y') +
+               "</y><item><title>t</title></item>"),
+           1);
+}
+BENCHMARK(BM_AttributeBudgetThenText)->Unit(benchmark::kMillisecond);
+
+// 8 MiB of empty elements: what 8 KB of gzip becomes once the transport inflates it. Refused
+// once it passes the document's element budget.
 void BM_EightMegabytesOfEmptyElements(benchmark::State& state) {
-  ReadFeed(state, Rss(Repeat("<a/>", 2000000) + "<item><title>t</title></item>"), 1);
+  ReadFeed(state, Rss(Repeat("<a/>", 2000000) + "<item><title>t</title></item>"), -1);
 }
 BENCHMARK(BM_EightMegabytesOfEmptyElements)->Unit(benchmark::kMillisecond);
+
+// As many empty elements as the budget lets through, then 8 MiB of text outside any item: the
+// dearest document of elements that still reads.
+void BM_ElementBudgetThenText(benchmark::State& state) {
+  ReadFeed(state,
+           Rss(Repeat("<a/>", RssFetcher::kMaxElements - 5) + "<x>" +
+               std::string((8u << 20) - 4 * RssFetcher::kMaxElements, 'x') +
+               "</x><item><title>t</title></item>"),
+           1);
+}
+BENCHMARK(BM_ElementBudgetThenText)->Unit(benchmark::kMillisecond);
 
 // A comment of 8 MiB before the items.
 void BM_EightMegabyteComment(benchmark::State& state) {

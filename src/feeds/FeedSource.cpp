@@ -87,9 +87,9 @@ std::size_t ShiftJisCut(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-FeedSource::FeedSource(std::string_view body, const Codepage& codepage, std::size_t maxAttributes,
-                       const std::atomic<bool>* cancel)
-    : rest_(body), codepage_(codepage), cancel_(cancel), guard_(maxAttributes, Sniff(body).units) {
+FeedSource::FeedSource(std::string_view body, const Cp932Converter& cp932,
+                       MarkupGuard::Limits limits, const std::atomic<bool>* cancel)
+    : rest_(body), cp932_(cp932), cancel_(cancel), guard_(limits, Sniff(body).units) {
   const Sniffed sniffed = Sniff(body);
   convert_ = sniffed.shiftJis;
   refused_ = !sniffed.checkable;
@@ -105,7 +105,7 @@ std::optional<std::string_view> FeedSource::Next() {
   std::string_view piece;
   if (convert_) {
     const std::size_t cut = ShiftJisCut(rest_, kPieceBytes);
-    converted_ = codepage_.ToUtf8(rest_.substr(0, cut));
+    cp932_.ToUtf8(rest_.substr(0, cut), converted_);
     rest_.remove_prefix(cut);
     piece = converted_;
   } else {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "feeds/Cp932Converter.h"
 #include "feeds/MarkupGuard.h"
-#include "services/Codepage.h"
 #include "services/XmlStream.h"
 
 class FeedSource final : public XmlSource {
@@ -19,21 +19,21 @@ class FeedSource final : public XmlSource {
   static constexpr std::size_t kPieceBytes = 64 * 1024;
 
   // Once `cancel` is true, no further piece is handed out and the read fails.
-  FeedSource(std::string_view body, const Codepage& codepage, std::size_t maxAttributes,
+  FeedSource(std::string_view body, const Cp932Converter& cp932, MarkupGuard::Limits limits,
              const std::atomic<bool>* cancel = nullptr);
 
   // The encoding the pieces are really in, for the parser: "UTF-8" when this source converts,
   // empty when the document's own declaration holds.
   std::string_view Encoding() const { return convert_ ? "UTF-8" : ""; }
   std::optional<std::string_view> Next() override;
-  // The guard refused the document: a start tag with too many attributes, a declaration, or an
-  // encoding in which markup cannot be told from text byte by byte.
+  // The guard refused the document: a start tag with too many attributes, too many elements, a
+  // declaration, or an encoding in which markup cannot be told from text byte by byte.
   bool Refused() const { return refused_; }
   bool Cancelled() const { return cancelled_; }
 
  private:
   std::string_view rest_;
-  const Codepage& codepage_;
+  const Cp932Converter& cp932_;
   const std::atomic<bool>* cancel_;
   bool cancelled_ = false;
   bool convert_ = false;

@@ -100,18 +100,9 @@ void ItemCollector::Finish(Gathered& text) const {
   }
   while (!utf8.empty() && IsBlank(utf8.back())) utf8.pop_back();
   // Only as much is converted as the cap can hold, and one byte more to see where the cut
-  // falls: no UTF-8 byte gives more than one byte of code page 932, so each round converts at
-  // most what is still missing, cut before a character, and the rounds join into what one
-  // conversion of the whole would give.
-  const std::size_t wanted = limits_.maxTextBytes + 1;
+  // falls.
   std::string cp932;
-  std::size_t from = 0;
-  while (cp932.size() < wanted && from < utf8.size()) {
-    std::size_t end = from + std::min(utf8.size() - from, wanted - cp932.size());
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    cp932 += codepage_.FromUtf8(std::string_view(utf8).substr(from, end - from));
-    from = end;
-  }
+  cp932_.FromUtf8(utf8, limits_.maxTextBytes + 1, cp932);
   text.cp932 = std::string(shiftjis::CutAtCharacter(cp932, limits_.maxTextBytes));
   std::string().swap(utf8);
 }

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "feeds/Cp932Converter.h"
 #include "feeds/FeedItem.h"
-#include "services/Codepage.h"
 #include "services/XmlStream.h"
 
 class ItemCollector final : public XmlContentHandler {
@@ -31,8 +31,8 @@ class ItemCollector final : public XmlContentHandler {
     int maxDepth;
   };
 
-  ItemCollector(const Codepage& codepage, MakeItem makeItem, Limits limits)
-      : codepage_(codepage), makeItem_(std::move(makeItem)), limits_(limits) {}
+  ItemCollector(const Cp932Converter& cp932, MakeItem makeItem, Limits limits)
+      : cp932_(cp932), makeItem_(std::move(makeItem)), limits_(limits) {}
 
   bool StartElement(std::string_view name) override;
   bool EndElement() override;
@@ -62,7 +62,7 @@ class ItemCollector final : public XmlContentHandler {
   void Finish(Gathered& text) const;
   void Make(std::size_t item);
 
-  const Codepage& codepage_;
+  const Cp932Converter& cp932_;
   MakeItem makeItem_;
   Limits limits_;
   int depth_ = 0;

@@ -26,6 +26,14 @@ std::size_t MarkupGuard::SkipInert(std::string_view bytes, std::size_t at) const
       return next(static_cast<char>(quote_));
     case State::kEndTag:
       return next('>');
+    // Inside a comment, a CDATA section or a processing instruction only the character that
+    // may begin its end matters, until one is seen.
+    case State::kComment:
+      return run_ == 0 ? next('-') : at;
+    case State::kCdata:
+      return run_ == 0 ? next(']') : at;
+    case State::kPi:
+      return run_ == 0 ? next('?') : at;
     case State::kTag:
       while (at < bytes.size()) {
         const char c = bytes[at];
@@ -73,6 +81,8 @@ void MarkupGuard::Step(unsigned c) {
         state_ = State::kPi;
       } else if (c == '/') {
         state_ = State::kEndTag;
+      } else if (++elements_ > limits_.maxElements) {
+        state_ = State::kRefused;
       } else {
         state_ = State::kTag;
         Step(c);
@@ -93,7 +103,9 @@ void MarkupGuard::Step(unsigned c) {
         quote_ = c;
         state_ = State::kValue;
       } else if (c == '=') {
-        if (++attributes_ > maxAttributes_) state_ = State::kRefused;
+        if (++attributes_ > limits_.maxAttributes || ++allAttributes_ > limits_.maxAllAttributes) {
+          state_ = State::kRefused;
+        }
       } else if (c == '>') {
         state_ = State::kText;
       }

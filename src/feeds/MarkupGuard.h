@@ -2,7 +2,10 @@
 // Counts the attributes of every start tag in a document's bytes before a parser sees them. A
 // parser checks each attribute of an element against the others before it reports the element,
 // so one element of 80,000 attributes costs seconds inside the parser, where no caller can stop
-// it; counted here, it is refused after the first few dozen.
+// it; counted here, it is refused after the first few dozen. Start tags and attributes are
+// counted across the whole document too: a few kilobytes of gzip inflate to millions of empty
+// elements or attributes, each of which costs the parser a name lookup (and a round of
+// callbacks), far more than a feed holds before its reader has all the items it keeps.
 //
 // The bytes are read as units of one byte (any encoding in which the bytes below 0x40 are always
 // ASCII characters: UTF-8, Shift_JIS, EUC-JP, the ISO-8859 family) or of two (UTF-16), in which
@@ -16,11 +19,20 @@ class MarkupGuard {
  public:
   enum class Units { kBytes, kUtf16Le, kUtf16Be };
 
-  MarkupGuard(std::size_t maxAttributes, Units units)
-      : maxAttributes_(maxAttributes), units_(units) {}
+  struct Limits {
+    // Of one start tag.
+    std::size_t maxAttributes;
+    // Start tags (empty-element tags among them) in the whole document.
+    std::size_t maxElements;
+    // Attributes of all the start tags of the document.
+    std::size_t maxAllAttributes;
+  };
+
+  MarkupGuard(Limits limits, Units units) : limits_(limits), units_(units) {}
 
   // Scans the next bytes of the document; false, now and from then on, once a start tag holds
-  // more than maxAttributes attributes or a declaration appears.
+  // more than maxAttributes attributes, the document more than maxElements start tags or
+  // maxAllAttributes attributes, or a declaration appears.
   bool Pass(std::string_view bytes);
 
  private:
@@ -31,10 +43,12 @@ class MarkupGuard {
   // Where the next unit that can change the state is, from `at` on.
   std::size_t SkipInert(std::string_view bytes, std::size_t at) const;
 
-  std::size_t maxAttributes_;
+  Limits limits_;
   Units units_;
   State state_ = State::kText;
   std::size_t attributes_ = 0;
+  std::size_t elements_ = 0;
+  std::size_t allAttributes_ = 0;
   unsigned quote_ = 0;
   // The last units of a comment, CDATA section or processing instruction, to see its end.
   unsigned run_ = 0;

@@ -29,9 +29,10 @@ RssFetcher::Result RssFetcher::Parse(const HttpResponse& response, const ItemRea
     result.error = response.error.empty() ? "the feed could not be fetched" : response.error;
     return result;
   }
-  FeedSource source(response.body, codepage_, kMaxAttributes, cancel);
+  FeedSource source(response.body, cp932_,
+                    MarkupGuard::Limits{kMaxAttributes, kMaxElements, kMaxAllAttributes}, cancel);
   ItemCollector collector(
-      codepage_,
+      cp932_,
       [&readItem](const ItemCollector::FieldTexts& texts) { return readItem(ItemElement(texts)); },
       ItemCollector::Limits{kMaxItems, kMaxTextBytes, kMaxDepth});
   const XmlStreamEnd end = xml_.Read(source, collector, source.Encoding());
@@ -39,8 +40,8 @@ RssFetcher::Result RssFetcher::Parse(const HttpResponse& response, const ItemRea
     result.error = "the read was cancelled";
   } else if (source.Refused()) {
     result.error =
-        "the feed has an element with too many attributes, a declaration, or an encoding that "
-        "cannot be checked";
+        "the feed has an element with too many attributes, too many elements or attributes in "
+        "all, a declaration, or an encoding that cannot be checked";
   } else if (collector.TooDeep()) {
     result.error = "the feed nests its elements too deep";
   } else if (end == XmlStreamEnd::kFailed) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feeds/Cp932Converter.h"
 #include "feeds/FeedItem.h"
 #include "feeds/ItemCollector.h"
 #include "services/Codepage.h"
@@ -23,11 +24,14 @@ class RssFetcher {
   // What one feed can cost is bounded here, whatever server it came through. The balloon shows
   // 299 characters of a text; a text keeps far more than that, cut between characters, and no
   // feed has more items than anyone reads. No feed nests deeper than a dozen elements or gives
-  // an element more than a handful of attributes.
+  // an element more than a handful of attributes, and a thousand items of a score of elements
+  // and attributes each stay far below what a document may hold of either.
   static constexpr std::size_t kMaxTextBytes = 4096;
   static constexpr std::size_t kMaxItems = 1000;
   static constexpr int kMaxDepth = 64;
   static constexpr std::size_t kMaxAttributes = 64;
+  static constexpr std::size_t kMaxElements = 100000;
+  static constexpr std::size_t kMaxAllAttributes = 100000;
   // The element names an item reading may ask for.
   static constexpr std::array<std::string_view, 4> kFields = ItemCollector::kFields;
 
@@ -54,7 +58,7 @@ class RssFetcher {
   };
 
   RssFetcher(HttpClient& http, const XmlStreamReader& xml, const Codepage& codepage)
-      : http_(http), xml_(xml), codepage_(codepage) {}
+      : http_(http), xml_(xml), cp932_(codepage) {}
 
   // Empties `items`, then fills it with the items of the document at `url` in document order, the
   // first kMaxItems of them. False when the feed cannot be fetched or is not a well-formed
@@ -82,6 +86,7 @@ class RssFetcher {
  private:
   HttpClient& http_;
   const XmlStreamReader& xml_;
-  const Codepage& codepage_;
+  // Its tables are read once for all the feeds this fetcher reads, on the thread of the first.
+  Cp932Converter cp932_;
   std::string error_;
 };

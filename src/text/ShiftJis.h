@@ -25,7 +25,13 @@ CharCount CountChars(std::string_view text);
 // Length in bytes of the character that starts at `pos`: 2 for a lead byte and its trail byte,
 // else 1. A lead byte before a byte that cannot trail it (a title cut by byte count, then "<" or
 // a blank) is a broken character of its own, so the byte after it is never swallowed.
-std::size_t CharLength(std::string_view text, std::size_t pos);
+inline std::size_t CharLength(std::string_view text, std::size_t pos) {
+  if (pos + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[pos])) &&
+      IsTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
+    return 2;
+  }
+  return 1;
+}
 
 // The longest start of `text` of at most `maxBytes` bytes that ends on a character boundary.
 std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes);

@@ -150,8 +150,9 @@ inline std::string Attributes(std::size_t count) {
   return out;
 }
 
-// An element with more attributes than any feed gives one, or nested deeper than any feed nests,
-// is refused before the parser spends time on it; up to the limits the feed reads as ever.
+// An element with more attributes than any feed gives one, a document with more attributes in
+// all, or elements nested deeper than any feed nests, is refused before the parser spends time
+// on it; up to the limits the feed reads as ever.
 // Before this limit an element of 80,000 attributes took 16 s.
 inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
   const std::size_t most = RssFetcher::kMaxAttributes;
@@ -160,6 +161,10 @@ inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
   const auto wrapped = [](int depth) {
     return Repeat("<x>", static_cast<std::size_t>(depth)) + Item("deep") +
            Repeat("</x>", static_cast<std::size_t>(depth));
+  };
+  const auto attributesInAll = [](std::size_t last) {
+    const std::size_t elements = RssFetcher::kMaxAllAttributes / 50 - 1;
+    return Repeat("<a" + Attributes(50) + "/>", elements) + "<b" + Attributes(last) + "/>";
   };
   struct Case {
     const char* what;
@@ -174,6 +179,9 @@ inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
        Feed("<a" + Attributes(most) + "/><b" + Attributes(most + 1) + "/>" + Item("t")), false},
       {"equals signs inside values",
        Feed("<item><link href=\"" + Repeat("a=b&amp;", 100) + "\"/><title>t</title></item>"), true},
+      // The rss element has one of its own.
+      {"as many attributes in all as let through", Feed(attributesInAll(49) + Item("t")), true},
+      {"one attribute too many in all", Feed(attributesInAll(50) + Item("t")), false},
       {"as deep as let through", Feed(wrapped(wrappers)), true},
       {"one level too deep", Feed(wrapped(wrappers + 1)), false},
       {"a million levels", Feed(Repeat("<x>", 1000000)), false},
@@ -188,13 +196,20 @@ inline void ExpectWideAndDeepElementsRefused(Readers& readers) {
 }
 
 // What a small gzip download can inflate to within the download cap: 8 MiB of empty elements
-// (2,000,000 of them). The items around them read as ever, and nothing of the flood is kept.
-inline void ExpectElementFloodRead(Readers& readers, std::size_t elements = 2000000) {
-  const std::vector<const FeedItem*> read =
-      readers.ReadAll(Feed(Item("before") + Repeat("<a/>", elements) + Item("after")));
+// (2,000,000 of them). Up to the document's element budget the items around them read as ever;
+// one more and the feed is refused, the rest of the flood unparsed.
+inline void ExpectElementFloodRefused(Readers& readers) {
+  // The feed's own start tags: rss, channel and two items of five.
+  const std::size_t own = 12;
+  const auto flood = [](std::size_t elements) {
+    return Feed(Item("before") + Repeat("<a/>", elements) + Item("after"));
+  };
+  const std::vector<const FeedItem*> read = readers.ReadAll(flood(RssFetcher::kMaxElements - own));
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0]->title, "before");
   EXPECT_EQ(read[1]->title, "after");
+  readers.ReadAll(flood(RssFetcher::kMaxElements - own + 1), false);
+  readers.ReadAll(flood(2000000), false);
 }
 
 // The read ends once the item cap is reached and no open item can still change: what follows,

@@ -32,10 +32,10 @@ TEST_F(HostileFeeds, WideAndDeepElementsAreRefused) {
   hostile_feeds::ExpectWideAndDeepElementsRefused(readers_);
 }
 
-TEST_F(HostileFeeds, ElementFloodKeepsNothingOfIt) {
-  // A tenth of the flood: Wine's SAX reader spends some 16 us on each element of it (measured:
-  // 35 s per reader for the whole flood), and what is kept does not grow with the flood.
-  hostile_feeds::ExpectElementFloodRead(readers_, 200000);
+TEST_F(HostileFeeds, ElementFloodIsRefusedPastTheBudget) {
+  // Wine's SAX reader spends some 16 us on each element: the whole flood once cost a reader
+  // 35 s; refused at the budget it costs what the budget's elements cost.
+  hostile_feeds::ExpectElementFloodRefused(readers_);
 }
 
 TEST_F(HostileFeeds, ReadEndsAtTheItemCap) { hostile_feeds::ExpectReadEndsAtTheItemCap(readers_); }

@@ -135,9 +135,16 @@ XmlStreamEnd LibxmlStreamReader::Read(XmlSource& source, XmlContentHandler& hand
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   if (!encoding.empty()) {
     const std::string name(encoding);
-    xmlCharEncodingHandlerPtr decoder = xmlFindCharEncodingHandler(name.c_str());
-    if (decoder == nullptr || xmlSwitchToEncoding(context, decoder) != 0) {
-      return XmlStreamEnd::kFailed;
+    // UTF-8 is the parser's own: told so, it reads the bytes as they are, where a decoder for it
+    // would copy every byte once more.
+    const xmlCharEncoding known = xmlParseCharEncoding(name.c_str());
+    if (known == XML_CHAR_ENCODING_UTF8) {
+      if (xmlSwitchEncoding(context, known) != 0) return XmlStreamEnd::kFailed;
+    } else {
+      xmlCharEncodingHandlerPtr decoder = xmlFindCharEncodingHandler(name.c_str());
+      if (decoder == nullptr || xmlSwitchToEncoding(context, decoder) != 0) {
+        return XmlStreamEnd::kFailed;
+      }
     }
     options |= XML_PARSE_IGNORE_ENC;
   }

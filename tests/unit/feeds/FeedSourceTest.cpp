@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr MarkupGuard::Limits kLimits{64, 100000, 100000};
+
 std::string Repeat(const std::string& piece, std::size_t times) {
   std::string out;
   for (std::size_t i = 0; i < times; ++i) out += piece;
@@ -29,6 +31,7 @@ std::optional<std::string> Drain(FeedSource& source) {
 
 TEST(FeedSource, ShiftJisComesOutAsTheWholeDocumentConvertedAtOnce) {
   const IconvCodepage codepage;
+  const Cp932Converter cp932(codepage);
   const std::string head = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>";
   const std::size_t piece = FeedSource::kPieceBytes;
   const std::string cases[] = {
@@ -40,7 +43,7 @@ TEST(FeedSource, ShiftJisComesOutAsTheWholeDocumentConvertedAtOnce) {
       head + Repeat("\x82\xa0", 40000) + "\x83",
   };
   for (const std::string& body : cases) {
-    FeedSource source(body, codepage, 64);
+    FeedSource source(body, cp932, kLimits);
     EXPECT_EQ(source.Encoding(), "UTF-8");
     const std::optional<std::string> drained = Drain(source);
     ASSERT_TRUE(drained.has_value());
@@ -50,6 +53,7 @@ TEST(FeedSource, ShiftJisComesOutAsTheWholeDocumentConvertedAtOnce) {
 
 TEST(FeedSource, OtherEncodingsPassAsTheyAreOrAreRefusedWhenMarkupCannotBeSeen) {
   const IconvCodepage codepage;
+  const Cp932Converter cp932(codepage);
   using namespace std::string_literals;
   struct Case {
     std::string body;
@@ -70,7 +74,7 @@ TEST(FeedSource, OtherEncodingsPassAsTheyAreOrAreRefusedWhenMarkupCannotBeSeen) 
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.body);
-    FeedSource source(test.body, codepage, 64);
+    FeedSource source(test.body, cp932, kLimits);
     EXPECT_EQ(source.Encoding(), "");
     const std::optional<std::string> drained = Drain(source);
     EXPECT_EQ(drained.has_value(), test.passes);
@@ -83,9 +87,10 @@ TEST(FeedSource, OtherEncodingsPassAsTheyAreOrAreRefusedWhenMarkupCannotBeSeen) 
 
 TEST(FeedSource, HandsOutNothingMoreOnceCancelled) {
   const IconvCodepage codepage;
+  const Cp932Converter cp932(codepage);
   const std::string body = "<r>" + std::string(3 * FeedSource::kPieceBytes, 'x') + "</r>";
   std::atomic<bool> cancel{false};
-  FeedSource source(body, codepage, 64, &cancel);
+  FeedSource source(body, cp932, kLimits, &cancel);
   ASSERT_TRUE(source.Next().has_value());
   cancel = true;
   EXPECT_FALSE(source.Next().has_value());

@@ -32,8 +32,8 @@ TEST_F(HostileFeeds, WideAndDeepElementsAreRefused) {
   hostile_feeds::ExpectWideAndDeepElementsRefused(readers_);
 }
 
-TEST_F(HostileFeeds, ElementFloodKeepsNothingOfIt) {
-  hostile_feeds::ExpectElementFloodRead(readers_);
+TEST_F(HostileFeeds, ElementFloodIsRefusedPastTheBudget) {
+  hostile_feeds::ExpectElementFloodRefused(readers_);
 }
 
 TEST_F(HostileFeeds, ReadEndsAtTheItemCap) { hostile_feeds::ExpectReadEndsAtTheItemCap(readers_); }

@@ -21,20 +21,23 @@ std::string Utf16Le(const std::string& ascii) {
   return out;
 }
 
+// Four attributes to a start tag, four start tags and eight attributes to a document.
+constexpr MarkupGuard::Limits kLimits{4, 4, 8};
+
 // The verdict on a document must not depend on where the pieces of the stream are cut.
 bool PassedWhole(const std::string& document, MarkupGuard::Units units) {
-  MarkupGuard guard(4, units);
+  MarkupGuard guard(kLimits, units);
   return guard.Pass(document);
 }
 
 bool PassedByteByByte(const std::string& document, MarkupGuard::Units units) {
-  MarkupGuard guard(4, units);
+  MarkupGuard guard(kLimits, units);
   bool passed = true;
   for (char c : document) passed = guard.Pass(std::string(1, c)) && passed;
   return passed;
 }
 
-TEST(MarkupGuard, CountsOnlyTheAttributesOfStartTags) {
+TEST(MarkupGuard, CountsOnlyTheAttributesAndElementsOfStartTags) {
   struct Case {
     std::string document;
     bool passes;
@@ -42,6 +45,7 @@ TEST(MarkupGuard, CountsOnlyTheAttributesOfStartTags) {
       {"<r" + Attributes(4) + "/>", true},
       {"<r" + Attributes(5) + "/>", false},
       {"<r" + Attributes(4) + "><s" + Attributes(4) + ">t</s></r>", true},
+      {"<r" + Attributes(4) + "><s" + Attributes(4) + ">t</s><u a=''/></r>", false},
       // Equals signs in values, text, comments, CDATA sections and processing instructions are
       // not attributes, nor is a ">" inside a value the end of the tag.
       {"<r" + Attributes(4, "a=b=c=d=e") + "/>", true},
@@ -57,6 +61,12 @@ TEST(MarkupGuard, CountsOnlyTheAttributesOfStartTags) {
       // After a comment, a section or an end tag the count goes on as before.
       {"<!----><r" + Attributes(5) + "/>", false},
       {"<r></r><s" + Attributes(5) + "/>", false},
+      // Start tags, empty-element tags among them, are counted across the document; end tags,
+      // comments, sections, processing instructions and text are not.
+      {"<r><a/><b>t</b><c></c></r>", true},
+      {"<r><a/><b>t</b><c></c><d/></r>", false},
+      {"<?p <a/>?><r><!-- <a/><b/> --><![CDATA[<a/><b/>]]>&lt;a/></r><s/><t/><u/>", true},
+      {"<r><!-- <a/> --><s/><t/><u/></r><v/>", false},
       // Declarations are refused outright.
       {"<!DOCTYPE r><r/>", false},
       {"<r><!ENTITY e \"x\"></r>", false},
@@ -89,7 +99,7 @@ TEST(MarkupGuard, ReadsUtf16UnitsWholeSoThatNoByteOfACharacterPassesForAQuote) {
 }
 
 TEST(MarkupGuard, StaysRefusedOnceRefused) {
-  MarkupGuard guard(1, MarkupGuard::Units::kBytes);
+  MarkupGuard guard(MarkupGuard::Limits{1, 4, 8}, MarkupGuard::Units::kBytes);
   EXPECT_FALSE(guard.Pass("<r a=\"\" b=\"\"/>"));
   EXPECT_FALSE(guard.Pass("<s/>"));
 }

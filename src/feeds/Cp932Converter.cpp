@@ -1,0 +1,237 @@
+#include "feeds/Cp932Converter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "text/ShiftJis.h"
+
+namespace {
+
+std::size_t LeadIndex(unsigned char lead) {
+  return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + (0x9Fu - 0x81u + 1);
+}
+
+// How many bytes from `at` on are ASCII, eight at a time where they can be.
+std::size_t AsciiRun(const char* text, std::size_t at, std::size_t size) {
+  std::size_t end = at;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  while (end + 8 <= size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + end, 8);
+    if ((word & kHighBits) != 0) break;
+    end += 8;
+  }
+  while (end < size && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+  return end - at;
+}
+
+struct Utf8Character {
+  char32_t point = 0;
+  std::size_t length = 1;
+  // The shortest form of one code point that is not a surrogate; else `length` is the lead
+  // byte and the continuation bytes after it, as the code page service counts a broken one.
+  bool wellFormed = false;
+};
+
+Utf8Character Utf8At(std::string_view text, std::size_t at) {
+  Utf8Character character;
+  while (at + character.length < text.size() &&
+         (static_cast<unsigned char>(text[at + character.length]) & 0xC0) == 0x80) {
+    ++character.length;
+  }
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t expected = 0;
+  char32_t point = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    expected = 1;
+    point = lead;
+  } else if (lead >= 0xC2 && lead < 0xE0) {
+    expected = 2;
+    point = lead & 0x1Fu;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    expected = 3;
+    point = lead & 0x0Fu;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    expected = 4;
+    point = lead & 0x07u;
+    least = 0x10000;
+  }
+  if (expected == 0 || character.length != expected) return character;
+  for (std::size_t i = 1; i < expected; ++i) {
+    point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+  }
+  character.point = point;
+  character.wellFormed =
+      point >= least && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF);
+  return character;
+}
+
+}  // namespace
+
+Cp932Converter::Entry Cp932Converter::ToUtf8Character(std::string_view cp932) const {
+  Entry entry;
+  const std::string utf8 = codepage_.ToUtf8(cp932);
+  entry.fits = utf8.size() <= entry.bytes.size();
+  if (entry.fits) {
+    entry.size = static_cast<std::uint8_t>(utf8.size());
+    std::memcpy(entry.bytes.data(), utf8.data(), utf8.size());
+  }
+  return entry;
+}
+
+void Cp932Converter::Fill(Tables& table) const {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    Entry& entry = table.singles[byte];
+    entry = ToUtf8Character(std::string_view(&c, 1));
+    if (byte < 0x80 && (entry.size != 1 || entry.bytes[0] != c)) table.asciiAsIs = false;
+    if (entry.size > table.growth) table.growth = entry.size;
+  }
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!shiftjis::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+    auto& row = table.pairs[LeadIndex(static_cast<unsigned char>(lead))];
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (!shiftjis::IsTrailByte(static_cast<unsigned char>(trail))) continue;
+      const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+      Entry& entry = row[trail];
+      entry = ToUtf8Character(std::string_view(pair, 2));
+      if ((entry.size + 1u) / 2 > table.growth) table.growth = (entry.size + 1u) / 2;
+    }
+  }
+}
+
+void Cp932Converter::FillReverse(Tables& tables) const {
+  tables.reverse.assign(0x10000, BackEntry{});
+  const auto learn = [&](const Entry& forward) {
+    if (!forward.fits) return;
+    const std::string_view utf8(forward.bytes.data(), forward.size);
+    const Utf8Character character = Utf8At(utf8, 0);
+    if (!character.wellFormed || character.length != utf8.size() || character.point >= 0x10000) {
+      return;
+    }
+    BackEntry& entry = tables.reverse[character.point];
+    if (entry.fits) return;
+    const std::string cp932 = codepage_.FromUtf8(utf8);
+    if (cp932.size() > entry.bytes.size()) return;
+    entry.fits = true;
+    entry.size = static_cast<std::uint8_t>(cp932.size());
+    std::memcpy(entry.bytes.data(), cp932.data(), cp932.size());
+  };
+  for (const Entry& single : tables.singles) learn(single);
+  for (const auto& row : tables.pairs) {
+    for (const Entry& pair : row) learn(pair);
+  }
+  for (unsigned byte = 0; byte < 0x80; ++byte) {
+    const BackEntry& entry = tables.reverse[byte];
+    if (!entry.fits || entry.size != 1 || static_cast<unsigned char>(entry.bytes[0]) != byte) {
+      tables.asciiBackAsIs = false;
+    }
+  }
+}
+
+const Cp932Converter::Tables& Cp932Converter::Read() const {
+  std::call_once(once_, [this] {
+    auto tables = std::make_unique<Tables>();
+    Fill(*tables);
+    FillReverse(*tables);
+    tables_ = std::move(tables);
+  });
+  return *tables_;
+}
+
+void Cp932Converter::ToUtf8(std::string_view cp932, std::string& out) const {
+  const Tables& table = Read();
+  // Written in place into room for the most the text can grow to, and for the whole width of
+  // the last entry copied; cut to size at the end.
+  constexpr std::size_t kWidth = std::tuple_size_v<decltype(Entry::bytes)>;
+  out.resize(cp932.size() * table.growth + kWidth);
+  char* to = out.data();
+  const char* from = cp932.data();
+  const std::size_t size = cp932.size();
+  std::size_t at = 0;
+  while (at < size) {
+    const auto c = static_cast<unsigned char>(from[at]);
+    if (c < 0x80 && table.asciiAsIs) {
+      const std::size_t run = AsciiRun(from, at, size);
+      std::memcpy(to, from + at, run);
+      to += run;
+      at += run;
+      continue;
+    }
+    const Entry* entry = &table.singles[c];
+    std::size_t length = 1;
+    if (shiftjis::IsLeadByte(c) && at + 1 < size) {
+      const auto trail = static_cast<unsigned char>(from[at + 1]);
+      if (shiftjis::IsTrailByte(trail)) {
+        entry = &table.pairs[LeadIndex(c)][trail];
+        length = 2;
+      }
+    }
+    if (entry->fits) {
+      std::memcpy(to, entry->bytes.data(), kWidth);
+      to += entry->size;
+    } else {
+      // Rare enough to pay for a call and a buffer that may have to grow.
+      const std::size_t used = static_cast<std::size_t>(to - out.data());
+      const std::string utf8 = codepage_.ToUtf8(cp932.substr(at, length));
+      out.resize(out.size() + utf8.size());
+      std::memcpy(out.data() + used, utf8.data(), utf8.size());
+      to = out.data() + used + utf8.size();
+    }
+    at += length;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+void Cp932Converter::FromUtf8(std::string_view utf8, std::size_t enough, std::string& out) const {
+  const Tables& tables = Read();
+  // Written in place: no character of code page 932 is longer than its UTF-8, and a table
+  // entry is copied whole, so the room is what is wanted and one entry more.
+  constexpr std::size_t kWidth = std::tuple_size_v<decltype(BackEntry::bytes)>;
+  out.resize(std::min(utf8.size(), enough) + kWidth);
+  std::size_t used = 0;
+  std::size_t at = 0;
+  const auto* from = reinterpret_cast<const unsigned char*>(utf8.data());
+  while (at < utf8.size() && used < enough) {
+    const unsigned char lead = from[at];
+    if (lead < 0x80 && tables.asciiBackAsIs) {
+      const std::size_t run = std::min(AsciiRun(utf8.data(), at, utf8.size()), enough - used);
+      std::memcpy(out.data() + used, utf8.data() + at, run);
+      used += run;
+      at += run;
+      continue;
+    }
+    const BackEntry* entry = nullptr;
+    std::size_t length = 0;
+    // Three bytes, the length of every kana and kanji, read without the general decoding.
+    if (lead >= 0xE1 && lead != 0xED && lead < 0xF0 && at + 2 < utf8.size() &&
+        (from[at + 1] & 0xC0) == 0x80 && (from[at + 2] & 0xC0) == 0x80 &&
+        (at + 3 == utf8.size() || (from[at + 3] & 0xC0) != 0x80)) {
+      const unsigned point =
+          ((lead & 0x0Fu) << 12) | ((from[at + 1] & 0x3Fu) << 6) | (from[at + 2] & 0x3Fu);
+      entry = &tables.reverse[point];
+      length = 3;
+    } else {
+      const Utf8Character character = Utf8At(utf8, at);
+      if (character.wellFormed && character.point < 0x10000) {
+        entry = &tables.reverse[character.point];
+      }
+      length = character.length;
+    }
+    if (entry != nullptr && entry->fits) {
+      std::memcpy(out.data() + used, entry->bytes.data(), kWidth);
+      used += entry->size;
+    } else {
+      const std::string cp932 = codepage_.FromUtf8(utf8.substr(at, length));
+      if (out.size() < used + cp932.size() + kWidth) out.resize(used + cp932.size() + kWidth);
+      std::memcpy(out.data() + used, cp932.data(), cp932.size());
+      used += cp932.size();
+    }
+    at += length;
+  }
+  out.resize(used);
+}
