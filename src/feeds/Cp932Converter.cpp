@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <tuple>
 
 #include "text/ShiftJis.h"
@@ -135,10 +136,20 @@ void Cp932Converter::FillReverse(Tables& tables) const {
 
 const Cp932Converter::Tables& Cp932Converter::Read() const {
   std::call_once(once_, [this] {
-    auto tables = std::make_unique<Tables>();
+    // Every reader of the program has a converter, and the tables are some 400 KB: the
+    // converters of one code page service share them for as long as one of them lives.
+    static std::mutex mutex;
+    static std::map<const Codepage*, std::weak_ptr<const Tables>> shared;
+    std::lock_guard lock(mutex);
+    std::weak_ptr<const Tables>& slot = shared[&codepage_];
+    tables_ = slot.lock();
+    if (tables_ != nullptr) return;
+    auto tables = std::make_shared<Tables>();
     Fill(*tables);
     FillReverse(*tables);
     tables_ = std::move(tables);
+    slot = tables_;
+    std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
   });
   return *tables_;
 }

@@ -58,5 +58,5 @@ class Cp932Converter {
 
   const Codepage& codepage_;
   mutable std::once_flag once_;
-  mutable std::unique_ptr<Tables> tables_;
+  mutable std::shared_ptr<const Tables> tables_;
 };
