@@ -98,6 +98,7 @@ HttpServerResponse Refusal(int status) {
 struct Shared {
   HttpServerLimits limits;
   HttpServer::Handler handler;
+  HttpServer::QuickHandler quick;
   HttpServer::Log log;
   WorkerPool* pool = nullptr;
   std::atomic<bool> stopping{false};
@@ -227,13 +228,19 @@ class Session : public std::enable_shared_from_this<Session> {
     version_ = message.version();
     head_ = message.method() == http::verb::head;
     keepAlive_ = message.keep_alive();
-    shared_->pool->Enqueue(
-        [self = shared_from_this(), request = ToRequest(std::move(message), peer_)]() mutable {
-          auto response = std::make_shared<HttpServerResponse>();
-          self->shared_->handler(request, *response);
-          asio::post(self->stream_.get_executor(),
-                     [self, response] { self->Write(std::move(*response)); });
-        });
+    auto request = ToRequest(std::move(message), peer_);
+    if (shared_->quick) {
+      // Most requests are for a feed already rendered: passing them to a worker and back would
+      // cost more than answering them.
+      HttpServerResponse response;
+      if (shared_->quick(request, response)) return Write(std::move(response));
+    }
+    shared_->pool->Enqueue([self = shared_from_this(), request = std::move(request)]() mutable {
+      auto response = std::make_shared<HttpServerResponse>();
+      self->shared_->handler(request, *response);
+      asio::post(self->stream_.get_executor(),
+                 [self, response] { self->Write(std::move(*response)); });
+    });
   }
 
   void Write(HttpServerResponse&& response) {
@@ -292,13 +299,14 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(const HttpServerLimits& limits, Handler handler, Log log)
+  Impl(const HttpServerLimits& limits, Handler handler, Log log, QuickHandler quick)
       : shared(std::make_shared<Shared>()),
         pool(limits.workers),
         acceptor(asio::make_strand(io)),
         retry(acceptor.get_executor()) {
     shared->limits = limits;
     shared->handler = std::move(handler);
+    shared->quick = std::move(quick);
     shared->log = std::move(log);
     shared->pool = &pool;
   }
@@ -347,8 +355,8 @@ struct HttpServer::Impl {
 };
 
 HttpServer::HttpServer(const std::string& host, int port, const HttpServerLimits& limits,
-                       Handler handler, Log log)
-    : impl_(std::make_unique<Impl>(limits, std::move(handler), std::move(log))) {
+                       Handler handler, Log log, QuickHandler quick)
+    : impl_(std::make_unique<Impl>(limits, std::move(handler), std::move(log), std::move(quick))) {
   const std::string where = host + ":" + std::to_string(port);
   try {
     tcp::resolver resolver(impl_->io);
@@ -395,7 +403,8 @@ void HttpServer::Stop() {
 }
 
 std::string HttpServer::Exchange(const std::string& bytes, const std::string& peer,
-                                 const HttpServerLimits& limits, const Handler& handler) {
+                                 const HttpServerLimits& limits, const Handler& handler,
+                                 const QuickHandler& quick) {
   std::string sent;
   std::size_t offset = 0;
   while (offset < bytes.size()) {
@@ -425,8 +434,9 @@ std::string HttpServer::Exchange(const std::string& bytes, const std::string& pe
     const unsigned version = message.version();
     const bool head = message.method() == http::verb::head;
     const bool keepAlive = message.keep_alive();
+    const HttpServerRequest request = ToRequest(std::move(message), peer);
     HttpServerResponse response;
-    handler(ToRequest(std::move(message), peer), response);
+    if (!quick || !quick(request, response)) handler(request, response);
     out << ToMessage(std::move(response), version, head, keepAlive);
     sent += out.str();
     if (!keepAlive) break;
