@@ -9,7 +9,7 @@
 namespace {
 
 // Header values go out without the blanks around them, as a reader would take them anyway.
-std::string_view Trimmed(std::string_view value) {
+std::string_view Unpadded(std::string_view value) {
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
   return value;
@@ -26,13 +26,14 @@ HttpResponseBytes HttpResponseBytes::Of(HttpServerResponse&& response, unsigned 
   head += "HTTP/1.1 ";
   head += std::to_string(response.status);
   head += ' ';
-  const auto reason = http::obsolete_reason(http::int_to_status(static_cast<unsigned>(response.status)));
+  const auto reason =
+      http::obsolete_reason(http::int_to_status(static_cast<unsigned>(response.status)));
   head.append(reason.data(), reason.size());
   head += "\r\n";
   for (const auto& [name, value] : response.headers) {
     head += name;
     head += ": ";
-    head += Trimmed(value);
+    head += Unpadded(value);
     head += "\r\n";
   }
   const bool bodiless = response.status < 200 || response.status == 204 || response.status == 304;

@@ -14,6 +14,6 @@ struct HttpResponseBytes {
   // Empty for HEAD and for a status that has no body.
   std::string body;
 
-  static HttpResponseBytes Of(HttpServerResponse&& response, unsigned requestVersion,
-                              bool headOnly, bool keepAlive);
+  static HttpResponseBytes Of(HttpServerResponse&& response, unsigned requestVersion, bool headOnly,
+                              bool keepAlive);
 };

@@ -50,7 +50,8 @@ TEST(HttpServerExchange, TakesTheQuickAnswerWhereOneIsGivenAndKeepsTheOrder) {
     return true;
   };
   const std::string sent = HttpServer::Exchange(
-      "GET / HTTP/1.1\r\n\r\nGET /quick HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\nConnection: close\r\n\r\n",
+      "GET / HTTP/1.1\r\n\r\nGET /quick HTTP/1.1\r\n\r\nGET / HTTP/1.1\r\nConnection: "
+      "close\r\n\r\n",
       "192.0.2.1", {}, Answer, quick);
   const auto body = [&](std::size_t from) {
     const std::size_t end = sent.find("\r\n\r\n", from);
