@@ -41,3 +41,11 @@ std::shared_ptr<const RenderedFeed> FeedCache::Get(Feed feed, const std::string&
   entries_[key] = fresh;
   return fresh;
 }
+
+std::shared_ptr<const RenderedFeed> FeedCache::Find(Feed feed, const std::string& folderUrl,
+                                                    std::int64_t version) {
+  std::lock_guard lock(mutex_);
+  const auto found = entries_.find(std::make_pair(feed, folderUrl));
+  if (found == entries_.end() || found->second->version != version) return nullptr;
+  return found->second;
+}

@@ -30,6 +30,9 @@ class FeedCache {
   std::shared_ptr<const RenderedFeed> Get(Feed feed, const std::string& folderUrl,
                                           const ItemChanges& changes,
                                           const std::function<std::string()>& render);
+  // The feed as of `version` when it is kept; never renders, never waits on a rendering.
+  std::shared_ptr<const RenderedFeed> Find(Feed feed, const std::string& folderUrl,
+                                           std::int64_t version);
 
  private:
   // Past this many renderings the oldest are dropped rather than letting the memory grow

@@ -5,19 +5,20 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <future>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "newsd/HttpResponseBytes.h"
 #include "newsd/WorkerPool.h"
 
 namespace {
@@ -27,7 +28,11 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Parser = http::request_parser<http::string_body>;
-using Message = http::response<http::string_body>;
+// Each connection on a strand of its own, named by its type: the type-erased executor the
+// library uses by default cost more per request than the parsing did.
+using Strand = asio::strand<asio::io_context::executor_type>;
+using Socket = tcp::socket::rebind_executor<Strand>::other;
+using Stream = beast::basic_stream<tcp, Strand>;
 
 // Bytes asked of the socket while a kept-alive connection waits for its next request.
 constexpr std::size_t kFirstRead = 1024;
@@ -66,24 +71,6 @@ HttpServerRequest ToRequest(http::request<http::string_body>&& message, const st
   return request;
 }
 
-// Always HTTP/1.1, the version this server speaks, whatever the request's.
-Message ToMessage(HttpServerResponse&& response, unsigned requestVersion, bool head,
-                  bool keepAlive) {
-  Message message;
-  message.version(11);
-  message.result(static_cast<unsigned>(response.status));
-  for (auto& [name, value] : response.headers) message.insert(name, value);
-  const bool bodiless = response.status < 200 || response.status == 204 || response.status == 304;
-  if (!bodiless) {
-    message.content_length(response.body.size());
-    if (!head) message.body() = std::move(response.body);
-  }
-  message.keep_alive(keepAlive);
-  // An HTTP/1.0 client closes unless told otherwise.
-  if (keepAlive && requestVersion == 10) message.set(http::field::connection, "keep-alive");
-  return message;
-}
-
 HttpServerResponse Refusal(int status) {
   HttpServerResponse response;
   response.status = status;
@@ -98,6 +85,7 @@ HttpServerResponse Refusal(int status) {
 struct Shared {
   HttpServerLimits limits;
   HttpServer::Handler handler;
+  HttpServer::QuickHandler quick;
   HttpServer::Log log;
   WorkerPool* pool = nullptr;
   std::atomic<bool> stopping{false};
@@ -144,7 +132,7 @@ struct Shared {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, std::shared_ptr<Shared> shared, std::string peer)
+  Session(Socket socket, std::shared_ptr<Shared> shared, std::string peer)
       : stream_(std::move(socket)),
         shared_(std::move(shared)),
         peer_(std::move(peer)),
@@ -227,31 +215,42 @@ class Session : public std::enable_shared_from_this<Session> {
     version_ = message.version();
     head_ = message.method() == http::verb::head;
     keepAlive_ = message.keep_alive();
-    shared_->pool->Enqueue(
-        [self = shared_from_this(), request = ToRequest(std::move(message), peer_)]() mutable {
-          auto response = std::make_shared<HttpServerResponse>();
-          self->shared_->handler(request, *response);
-          asio::post(self->stream_.get_executor(),
-                     [self, response] { self->Write(std::move(*response)); });
-        });
+    auto request = ToRequest(std::move(message), peer_);
+    if (shared_->quick) {
+      // Most requests are for a feed already rendered: passing them to a worker and back would
+      // cost more than answering them.
+      HttpServerResponse response;
+      if (shared_->quick(request, response)) return Write(std::move(response));
+    }
+    shared_->pool->Enqueue([self = shared_from_this(), request = std::move(request)]() mutable {
+      auto response = std::make_shared<HttpServerResponse>();
+      self->shared_->handler(request, *response);
+      asio::post(self->stream_.get_executor(),
+                 [self, response] { self->Write(std::move(*response)); });
+    });
   }
 
   void Write(HttpServerResponse&& response) {
-    message_ = ToMessage(std::move(response), version_, head_, keepAlive_ && !shared_->stopping);
+    keepAlive_ = keepAlive_ && !shared_->stopping;
+    out_ = HttpResponseBytes::Of(std::move(response), version_, head_, keepAlive_);
     stream_.expires_after(shared_->limits.receiveTime);
-    http::async_write(stream_, message_,
+    asio::async_write(stream_, OutBuffers(),
                       [self = shared_from_this()](beast::error_code error, std::size_t) {
-                        if (error || !self->message_.keep_alive()) return self->Close();
-                        self->message_ = {};
+                        if (error || !self->keepAlive_) return self->Close();
+                        self->out_ = {};
                         self->WaitForRequest(self->shared_->limits.keepAliveIdle);
                       });
   }
 
+  std::array<asio::const_buffer, 2> OutBuffers() const {
+    return {asio::buffer(out_.head), asio::buffer(out_.body)};
+  }
+
   void Refuse(int status) {
     Busy(false);
-    message_ = ToMessage(Refusal(status), 11, false, false);
+    out_ = HttpResponseBytes::Of(Refusal(status), 11, false, false);
     stream_.expires_after(shared_->limits.receiveTime);
-    http::async_write(stream_, message_,
+    asio::async_write(stream_, OutBuffers(),
                       [self = shared_from_this()](beast::error_code error, std::size_t) {
                         if (error) return self->Close();
                         beast::error_code ignored;
@@ -277,12 +276,12 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.close();
   }
 
-  beast::tcp_stream stream_;
+  Stream stream_;
   std::shared_ptr<Shared> shared_;
   const std::string peer_;
   beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
-  Message message_;
+  HttpResponseBytes out_;
   unsigned version_ = 11;
   bool head_ = false;
   bool keepAlive_ = false;
@@ -292,46 +291,45 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(const HttpServerLimits& limits, Handler handler, Log log)
+  Impl(const HttpServerLimits& limits, Handler handler, Log log, QuickHandler quick)
       : shared(std::make_shared<Shared>()),
         pool(limits.workers),
         acceptor(asio::make_strand(io)),
         retry(acceptor.get_executor()) {
     shared->limits = limits;
     shared->handler = std::move(handler);
+    shared->quick = std::move(quick);
     shared->log = std::move(log);
     shared->pool = &pool;
   }
 
   void Accept() {
-    acceptor.async_accept(asio::make_strand(io),
-                          [this](beast::error_code error, tcp::socket socket) {
-                            if (error == asio::error::operation_aborted || !acceptor.is_open())
-                              return;
-                            if (error) {
-                              // Out of descriptors most likely: wait for connections to end rather
-                              // than spin.
-                              shared->log("cannot accept a connection: " + error.message());
-                              retry.expires_after(std::chrono::milliseconds(100));
-                              retry.async_wait([this](beast::error_code waited) {
-                                if (!waited) Accept();
-                              });
-                              return;
-                            }
-                            beast::error_code unknown;
-                            const auto endpoint = socket.remote_endpoint(unknown);
-                            if (!unknown) {
-                              const std::string peer = endpoint.address().to_string();
-                              if (shared->Admit(peer)) {
-                                beast::error_code ignored;
-                                // Small answers go out at once instead of waiting for the last
-                                // segment's acknowledgement.
-                                socket.set_option(tcp::no_delay(true), ignored);
-                                std::make_shared<Session>(std::move(socket), shared, peer)->Start();
-                              }
-                            }
-                            Accept();
-                          });
+    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, Socket socket) {
+      if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+      if (error) {
+        // Out of descriptors most likely: wait for connections to end rather
+        // than spin.
+        shared->log("cannot accept a connection: " + error.message());
+        retry.expires_after(std::chrono::milliseconds(100));
+        retry.async_wait([this](beast::error_code waited) {
+          if (!waited) Accept();
+        });
+        return;
+      }
+      beast::error_code unknown;
+      const auto endpoint = socket.remote_endpoint(unknown);
+      if (!unknown) {
+        const std::string peer = endpoint.address().to_string();
+        if (shared->Admit(peer)) {
+          beast::error_code ignored;
+          // Small answers go out at once instead of waiting for the last
+          // segment's acknowledgement.
+          socket.set_option(tcp::no_delay(true), ignored);
+          std::make_shared<Session>(std::move(socket), shared, peer)->Start();
+        }
+      }
+      Accept();
+    });
   }
 
   asio::io_context io;
@@ -347,8 +345,8 @@ struct HttpServer::Impl {
 };
 
 HttpServer::HttpServer(const std::string& host, int port, const HttpServerLimits& limits,
-                       Handler handler, Log log)
-    : impl_(std::make_unique<Impl>(limits, std::move(handler), std::move(log))) {
+                       Handler handler, Log log, QuickHandler quick)
+    : impl_(std::make_unique<Impl>(limits, std::move(handler), std::move(log), std::move(quick))) {
   const std::string where = host + ":" + std::to_string(port);
   try {
     tcp::resolver resolver(impl_->io);
@@ -395,7 +393,8 @@ void HttpServer::Stop() {
 }
 
 std::string HttpServer::Exchange(const std::string& bytes, const std::string& peer,
-                                 const HttpServerLimits& limits, const Handler& handler) {
+                                 const HttpServerLimits& limits, const Handler& handler,
+                                 const QuickHandler& quick) {
   std::string sent;
   std::size_t offset = 0;
   while (offset < bytes.size()) {
@@ -415,20 +414,23 @@ std::string HttpServer::Exchange(const std::string& bytes, const std::string& pe
       }
     }
     if (!error && !parser.is_done()) parser.put_eof(error);
-    std::ostringstream out;
     if (error) {
       const int status = RefusalStatus(error);
-      if (status != 0) out << ToMessage(Refusal(status), 11, false, false);
-      return sent + out.str();
+      if (status != 0) {
+        const auto refusal = HttpResponseBytes::Of(Refusal(status), 11, false, false);
+        sent += refusal.head + refusal.body;
+      }
+      return sent;
     }
     auto message = parser.release();
     const unsigned version = message.version();
     const bool head = message.method() == http::verb::head;
     const bool keepAlive = message.keep_alive();
+    const HttpServerRequest request = ToRequest(std::move(message), peer);
     HttpServerResponse response;
-    handler(ToRequest(std::move(message), peer), response);
-    out << ToMessage(std::move(response), version, head, keepAlive);
-    sent += out.str();
+    if (!quick || !quick(request, response)) handler(request, response);
+    const auto answer = HttpResponseBytes::Of(std::move(response), version, head, keepAlive);
+    sent += answer.head + answer.body;
     if (!keepAlive) break;
   }
   return sent;

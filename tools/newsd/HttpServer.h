@@ -13,13 +13,17 @@
 class HttpServer {
  public:
   using Handler = std::function<void(const HttpServerRequest&, HttpServerResponse&)>;
+  // Answers a request at once, on the network thread, and returns true, or returns false to
+  // leave it to the handler. Must not wait and must not throw.
+  using QuickHandler = std::function<bool(const HttpServerRequest&, HttpServerResponse&)>;
   using Log = std::function<void(const std::string&)>;
 
   // Listens on host:port (port 0: a free one) with the system's largest backlog and serves
-  // until Stop. The handler runs on a worker and must not throw. Throws std::runtime_error when
-  // the address cannot be bound.
+  // until Stop. Each request is offered to `quick` (when set) and otherwise handled by `handler`
+  // on a worker; the handler must not throw. Throws std::runtime_error when the address cannot
+  // be bound.
   HttpServer(const std::string& host, int port, const HttpServerLimits& limits, Handler handler,
-             Log log);
+             Log log, QuickHandler quick = {});
   // Stops.
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
@@ -33,7 +37,8 @@ class HttpServer {
   // The bytes a connection from `peer` would be sent for `bytes` received, read by the same
   // parser under the same limits, without a network.
   static std::string Exchange(const std::string& bytes, const std::string& peer,
-                              const HttpServerLimits& limits, const Handler& handler);
+                              const HttpServerLimits& limits, const Handler& handler,
+                              const QuickHandler& quick = {});
 
  private:
   struct Impl;

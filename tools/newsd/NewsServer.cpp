@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 
 #include "newsd/AddressKey.h"
 #include "newsd/FormBody.h"
@@ -48,6 +49,10 @@ std::string HostForUrl(const std::string& host) {
   if (host == "::") return "[::1]";
   if (host.find(':') != std::string::npos) return "[" + host + "]";
   return host;
+}
+
+bool IsAdminPath(const std::string& path) {
+  return path == "/admin" || path.compare(0, 7, "/admin/") == 0;
 }
 
 std::int64_t Now() {
@@ -122,6 +127,32 @@ void NewsServer::Handle(const HttpServerRequest& request, HttpServerResponse& re
     response = {};
     Refuse(response, 500, "internal error");
   }
+  LogAccess(request, response);
+}
+
+bool NewsServer::AnswerFromCache(const HttpServerRequest& request, HttpServerResponse& response) {
+  try {
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    if (!get || IsAdminPath(request.path)) return false;
+    const auto feed = FeedAt(request);
+    if (!feed) return false;
+    const auto changes = store_->KnownChanges();
+    if (!changes) return false;
+    const auto rendered = cache_.Find(*feed, FolderUrl(), changes->version);
+    if (!rendered) return false;
+    HttpServerResponse answer;
+    WriteFeed(*rendered, request, answer);
+    response = std::move(answer);
+  } catch (const std::exception&) {
+    // Out of memory at most; Handle meets the same request and reports what it meets.
+    return false;
+  }
+  LogAccess(request, response);
+  return true;
+}
+
+void NewsServer::LogAccess(const HttpServerRequest& request,
+                           const HttpServerResponse& response) const {
   if (options_.accessLog) {
     options_.accessLog(ClientOf(request) + " \"" + Printable(request.method) + " " +
                        Printable(request.target) + "\" " + std::to_string(response.status) + " " +
@@ -133,7 +164,7 @@ void NewsServer::Route(const HttpServerRequest& request, HttpServerResponse& res
   const bool get = request.method == "GET" || request.method == "HEAD";
   const bool post = request.method == "POST";
   const std::string& path = request.path;
-  if ((get || post) && (path == "/admin" || path.compare(0, 7, "/admin/") == 0)) {
+  if ((get || post) && IsAdminPath(path)) {
     return admin_.Handle(request, response);
   }
   if (get && path == "/healthz") return ServeHealth(response);
@@ -153,7 +184,10 @@ void NewsServer::Start(const std::string& host, int port) {
       [this](const HttpServerRequest& request, HttpServerResponse& response) {
         Handle(request, response);
       },
-      [this](const std::string& message) { Log(message); });
+      [this](const std::string& message) { Log(message); },
+      [this](const HttpServerRequest& request, HttpServerResponse& response) {
+        return AnswerFromCache(request, response);
+      });
   host_ = host;
   port_ = server_->Port();
 }
@@ -211,18 +245,12 @@ void NewsServer::HandleGet(const HttpServerRequest& request, HttpServerResponse&
   if (request.path.compare(0, folder.size(), folder) != 0) {
     return Refuse(response, 404, "not found");
   }
+  if (const auto feed = FeedAt(request)) return ServeFeed(*feed, request, response);
   const std::string rest = request.path.substr(folder.size());
   if (rest.empty()) {
     return response.set_content(NewsPages::Index(FolderUrl()), "text/html; charset=UTF-8");
   }
-  if (rest == kScript) {
-    const std::string mode = request.get_param_value("mode");
-    if (mode == "rss") return ServeFeed(Feed::kNews, request, response);
-    if (mode == "question") return ServeFeed(Feed::kQuestion, request, response);
-    return Refuse(response, 400, "mode must be rss or question");
-  }
-  if (rest == kBlogFeed) return ServeFeed(Feed::kBlog, request, response);
-  if (rest == kTimelineFeed) return ServeFeed(Feed::kTimeline, request, response);
+  if (rest == kScript) return Refuse(response, 400, "mode must be rss or question");
   const std::string itemPages = kItemPages;
   if (rest.compare(0, itemPages.size(), itemPages) == 0) {
     const std::string digits = rest.substr(itemPages.size());
@@ -236,6 +264,23 @@ void NewsServer::HandleGet(const HttpServerRequest& request, HttpServerResponse&
   Refuse(response, 404, "not found");
 }
 
+std::optional<Feed> NewsServer::FeedAt(const HttpServerRequest& request) const {
+  const std::string folder = FolderPath();
+  if (request.path.size() <= folder.size() || request.path.compare(0, folder.size(), folder) != 0) {
+    return std::nullopt;
+  }
+  const std::string_view rest = std::string_view(request.path).substr(folder.size());
+  if (rest == kScript) {
+    const std::string mode = request.get_param_value("mode");
+    if (mode == "rss") return Feed::kNews;
+    if (mode == "question") return Feed::kQuestion;
+    return std::nullopt;
+  }
+  if (rest == kBlogFeed) return Feed::kBlog;
+  if (rest == kTimelineFeed) return Feed::kTimeline;
+  return std::nullopt;
+}
+
 void NewsServer::ServeFeed(Feed feed, const HttpServerRequest& request,
                            HttpServerResponse& response) {
   const std::string folderUrl = FolderUrl();
@@ -243,20 +288,26 @@ void NewsServer::ServeFeed(Feed feed, const HttpServerRequest& request,
   const auto rendered = cache_.Get(feed, folderUrl, store_->Changes(), [&] {
     return NewsPages::Feed(*store_, feed, folderUrl, sjis ? &codepage_ : nullptr);
   });
+  WriteFeed(*rendered, request, response);
+}
+
+void NewsServer::WriteFeed(const RenderedFeed& rendered, const HttpServerRequest& request,
+                           HttpServerResponse& response) const {
+  const bool sjis = options_.encoding == NewsServerOptions::Encoding::kShiftJis;
   const bool gzip = HttpCaching::AcceptsGzip(request.get_header_value("Accept-Encoding"));
-  response.set_header("ETag", gzip ? rendered->gzipEtag : rendered->etag);
-  response.set_header("Last-Modified", rendered->lastModifiedText);
+  response.set_header("ETag", gzip ? rendered.gzipEtag : rendered.etag);
+  response.set_header("Last-Modified", rendered.lastModifiedText);
   response.set_header("Cache-Control", "no-cache");
   response.set_header("Vary", "Accept-Encoding");
   if (HttpCaching::NotModified(request.get_header_value("If-None-Match"),
-                               request.get_header_value("If-Modified-Since"), rendered->etag,
-                               rendered->gzipEtag, rendered->lastModified)) {
+                               request.get_header_value("If-Modified-Since"), rendered.etag,
+                               rendered.gzipEtag, rendered.lastModified)) {
     response.status = 304;
     return;
   }
   if (gzip) response.set_header("Content-Encoding", "gzip");
   response.set_content(
-      gzip ? rendered->gzipped : rendered->body,
+      gzip ? rendered.gzipped : rendered.body,
       sjis ? "application/rss+xml; charset=Shift_JIS" : "application/rss+xml; charset=UTF-8");
 }
 

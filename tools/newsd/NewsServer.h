@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ class NewsServer {
   int Port() const { return port_; }
   // Answers one request as the running server would, the console's included; throws nothing.
   void Handle(const HttpServerRequest& request, HttpServerResponse& response);
+  // Answers as Handle would when that takes no wait on the store (a feed whose rendering is
+  // kept and known to be current) and returns true; otherwise false, the response untouched.
+  // Throws nothing.
+  bool AnswerFromCache(const HttpServerRequest& request, HttpServerResponse& response);
   // What the server reads under, the body bound included.
   HttpServerLimits Limits() const;
   // The project folder's URL, e.g. "http://127.0.0.1:8080/mobbit/".
@@ -100,7 +105,12 @@ class NewsServer {
   void Route(const HttpServerRequest& request, HttpServerResponse& response);
   void HandleGet(const HttpServerRequest& request, HttpServerResponse& response);
   void HandlePost(const HttpServerRequest& request, HttpServerResponse& response);
+  // The feed a GET of this request names, if any.
+  std::optional<Feed> FeedAt(const HttpServerRequest& request) const;
   void ServeFeed(Feed feed, const HttpServerRequest& request, HttpServerResponse& response);
+  void WriteFeed(const RenderedFeed& rendered, const HttpServerRequest& request,
+                 HttpServerResponse& response) const;
+  void LogAccess(const HttpServerRequest& request, const HttpServerResponse& response) const;
   void ServeHealth(HttpServerResponse& response);
   void Refuse(HttpServerResponse& response, int status, const std::string& reason);
   // "https://public.host/folder/", or as BaseUrl without a public URL.

@@ -93,6 +93,9 @@ class NewsStore {
   virtual std::int64_t Version() const { return Changes().version; }
   // The counter with its date, read together.
   virtual ItemChanges Changes() const = 0;
+  // What Changes would return, when it is known without waiting on the database; none when
+  // only a read would tell. For callers that must not wait (the network thread).
+  virtual std::optional<ItemChanges> KnownChanges() const { return std::nullopt; }
 
  protected:
   NewsStore() = default;

@@ -31,6 +31,8 @@ class PostgresNewsStore : public NewsStore {
   std::optional<std::string> Setting(const std::string& key) const override;
   void SetSetting(const std::string& key, const std::string& value) override;
   ItemChanges Changes() const override;
+  // Always known: the listener keeps it.
+  std::optional<ItemChanges> KnownChanges() const override { return Changes(); }
 
  private:
   // A pooled connection, given back (or dropped when broken) however its user ends.

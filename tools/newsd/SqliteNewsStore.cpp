@@ -128,6 +128,7 @@ std::int64_t SqliteNewsStore::AddItem(Feed feed, const std::string& category,
   insert.Bind(4, link);
   insert.Bind(5, published);
   insert.Step();
+  ForgetChanges();
   return sqlite3_last_insert_rowid(db_);
 }
 
@@ -163,6 +164,7 @@ bool SqliteNewsStore::UpdateItem(const StoredItem& item) {
   update.Bind(5, item.link);
   update.Bind(6, item.published);
   update.Step();
+  ForgetChanges();
   return sqlite3_changes(db_) > 0;
 }
 
@@ -171,6 +173,7 @@ bool SqliteNewsStore::DeleteItem(std::int64_t id) {
   SqliteStatement remove(db_, "DELETE FROM items WHERE id = ?1");
   remove.Bind(1, id);
   remove.Step();
+  ForgetChanges();
   return sqlite3_changes(db_) > 0;
 }
 
@@ -279,11 +282,37 @@ void SqliteNewsStore::SetSetting(const std::string& key, const std::string& valu
 }
 
 ItemChanges SqliteNewsStore::Changes() const {
-  std::lock_guard lock(readLock_);
-  versionQuery_->Reset();
+  if (const auto known = KnownChanges()) return *known;
+  const auto readAt = std::chrono::steady_clock::now();
+  std::uint64_t writes = 0;
+  {
+    std::lock_guard lock(changesMutex_);
+    writes = ownWrites_;
+  }
   ItemChanges changes;
-  if (versionQuery_->Step()) changes = {versionQuery_->Int(0), versionQuery_->Int(1)};
-  // Ends the read, so the next call sees later commits.
-  versionQuery_->Reset();
+  {
+    std::lock_guard lock(readLock_);
+    versionQuery_->Reset();
+    if (versionQuery_->Step()) changes = {versionQuery_->Int(0), versionQuery_->Int(1)};
+    // Ends the read, so the next call sees later commits.
+    versionQuery_->Reset();
+  }
+  std::lock_guard lock(changesMutex_);
+  if (ownWrites_ == writes) {
+    changes_ = changes;
+    changesReadAt_ = readAt;
+  }
   return changes;
+}
+
+std::optional<ItemChanges> SqliteNewsStore::KnownChanges() const {
+  std::lock_guard lock(changesMutex_);
+  if (changes_ && std::chrono::steady_clock::now() - changesReadAt_ < kChangesKept) return changes_;
+  return std::nullopt;
+}
+
+void SqliteNewsStore::ForgetChanges() {
+  std::lock_guard lock(changesMutex_);
+  ++ownWrites_;
+  changes_.reset();
 }

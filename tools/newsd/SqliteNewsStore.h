@@ -2,7 +2,9 @@
 // The store in one SQLite file (or in memory): the default for a single server and the mascot's
 // demo mode. A file is kept in write-ahead-log mode with a second connection for reading, so
 // feeds are read while answers are written; answers arriving together are committed together,
-// one sync to the disk for the lot.
+// one sync to the disk for the lot. The change counter is read at most once a second: a change
+// through this object is seen at once, one through another (another server's, the command line's)
+// up to a second later.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "newsd/NewsStore.h"
@@ -36,6 +39,7 @@ class SqliteNewsStore : public NewsStore {
   std::optional<std::string> Setting(const std::string& key) const override;
   void SetSetting(const std::string& key, const std::string& value) override;
   ItemChanges Changes() const override;
+  std::optional<ItemChanges> KnownChanges() const override;
 
  private:
   struct PendingAnswer {
@@ -47,6 +51,8 @@ class SqliteNewsStore : public NewsStore {
   void Execute(const char* sql);
   void Migrate();
   void Commit(const std::vector<PendingAnswer*>& batch);
+  // After an item write of our own: the counter kept is out of date.
+  void ForgetChanges();
 
   // Writes go through db_, reads through reader_ (the same connection for ":memory:").
   sqlite3* db_ = nullptr;
@@ -54,8 +60,18 @@ class SqliteNewsStore : public NewsStore {
   mutable std::mutex mutex_;
   mutable std::mutex readerMutex_;
   std::mutex& readLock_;
-  // Asked on every feed request; prepared once.
+  // Asked for every feed request; prepared once.
   std::unique_ptr<SqliteStatement> versionQuery_;
+  // The counter as last read, kept for kChangesKept. Every feed request asks for it, and a read
+  // takes the file's lock: at thousands of requests a second that was the largest cost of a
+  // cached feed.
+  static constexpr std::chrono::milliseconds kChangesKept{1000};
+  mutable std::mutex changesMutex_;
+  mutable std::optional<ItemChanges> changes_;
+  mutable std::chrono::steady_clock::time_point changesReadAt_;
+  // Raised by ForgetChanges, so a read begun before a write of ours does not keep its older
+  // value.
+  mutable std::uint64_t ownWrites_ = 0;
 
   std::mutex batchMutex_;
   std::condition_variable batchDone_;

@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "feeds/ConditionalGetClient.h"
 #include "newsd/HttpCaching.h"
@@ -160,6 +163,62 @@ TEST_F(CachedFeeds, IdleKeepAliveConnectionsDoNotHoldUpOthers) {
   const auto response = fresh.Get(kNews);
   ASSERT_TRUE(response) << httplib::to_string(response.error());
   EXPECT_EQ(response->status, 200);
+}
+
+HttpServerRequest Request(const char* method, const char* target,
+                          std::vector<std::pair<std::string, std::string>> headers = {}) {
+  HttpServerRequest request;
+  request.method = method;
+  request.SetTarget(target);
+  request.headers = std::move(headers);
+  request.remote_addr = "127.0.0.1";
+  return request;
+}
+
+// A rendered feed is answered without a worker; that answer must be the handler's own, and never
+// one the store has moved past.
+TEST_F(CachedFeeds, AnswerFromTheCacheAsTheHandlerWouldAndNeverStale) {
+  HttpServerResponse plain;
+  server->Handle(Request("GET", kNews), plain);
+  const std::string etag = plain.get_header_value("ETag");
+  const std::vector<HttpServerRequest> feeds = {
+      Request("GET", kNews),
+      Request("HEAD", kNews),
+      Request("GET", kNews, {{"Accept-Encoding", "gzip"}}),
+      Request("GET", kNews, {{"If-None-Match", etag}}),
+      Request("GET", kNews, {{"If-Modified-Since", plain.get_header_value("Last-Modified")}}),
+      Request("GET", "/mobbit/02/widjet/rss.php?mode=question"),
+      Request("GET", "/mobbit/blog.rss"),
+      Request("GET", "/mobbit/timeline.rss")};
+  for (const auto& request : feeds) {
+    HttpServerResponse handled;
+    server->Handle(request, handled);
+    HttpServerResponse quick;
+    ASSERT_TRUE(server->AnswerFromCache(request, quick)) << request.method << " " << request.target;
+    EXPECT_EQ(quick.status, handled.status) << request.target;
+    EXPECT_EQ(quick.headers, handled.headers) << request.target;
+    EXPECT_EQ(quick.body, handled.body) << request.target;
+  }
+
+  // What only the handler may answer: posts, pages, the console, a feed it would refuse.
+  for (const auto& request :
+       {Request("POST", "/mobbit/02/widjet/rss.php"), Request("GET", "/mobbit/"),
+        Request("GET", "/mobbit/02/widjet/rss.php?mode=other"), Request("GET", "/admin/"),
+        Request("GET", "/healthz"), Request("DELETE", kNews)}) {
+    HttpServerResponse quick;
+    EXPECT_FALSE(server->AnswerFromCache(request, quick)) << request.method << request.target;
+  }
+
+  // A change through this server is seen at once: the kept rendering is not answered again.
+  server->Store().AddItem(Feed::kNews, "発売", "次", "", 1349571700);
+  HttpServerResponse stale;
+  EXPECT_FALSE(server->AnswerFromCache(Request("GET", kNews), stale));
+  HttpServerResponse fresh;
+  server->Handle(Request("GET", kNews), fresh);
+  HttpServerResponse quick;
+  ASSERT_TRUE(server->AnswerFromCache(Request("GET", kNews), quick));
+  EXPECT_NE(quick.body.find("次"), std::string::npos);
+  EXPECT_EQ(quick.body, fresh.body);
 }
 
 TEST(PublicUrl, TakesAnHttpOrHttpsOriginWithAnOptionalPath) {
