@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr MarkupGuard::Limits kLimits{64, 100000, 100000};
+constexpr MarkupGuard::Limits kSourceLimits{64, 100000, 100000};
 
 std::string Repeat(const std::string& piece, std::size_t times) {
   std::string out;
@@ -43,7 +43,7 @@ TEST(FeedSource, ShiftJisComesOutAsTheWholeDocumentConvertedAtOnce) {
       head + Repeat("\x82\xa0", 40000) + "\x83",
   };
   for (const std::string& body : cases) {
-    FeedSource source(body, cp932, kLimits);
+    FeedSource source(body, cp932, kSourceLimits);
     EXPECT_EQ(source.Encoding(), "UTF-8");
     const std::optional<std::string> drained = Drain(source);
     ASSERT_TRUE(drained.has_value());
@@ -74,7 +74,7 @@ TEST(FeedSource, OtherEncodingsPassAsTheyAreOrAreRefusedWhenMarkupCannotBeSeen) 
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.body);
-    FeedSource source(test.body, cp932, kLimits);
+    FeedSource source(test.body, cp932, kSourceLimits);
     EXPECT_EQ(source.Encoding(), "");
     const std::optional<std::string> drained = Drain(source);
     EXPECT_EQ(drained.has_value(), test.passes);
@@ -90,7 +90,7 @@ TEST(FeedSource, HandsOutNothingMoreOnceCancelled) {
   const Cp932Converter cp932(codepage);
   const std::string body = "<r>" + std::string(3 * FeedSource::kPieceBytes, 'x') + "</r>";
   std::atomic<bool> cancel{false};
-  FeedSource source(body, cp932, kLimits, &cancel);
+  FeedSource source(body, cp932, kSourceLimits, &cancel);
   ASSERT_TRUE(source.Next().has_value());
   cancel = true;
   EXPECT_FALSE(source.Next().has_value());
