@@ -22,7 +22,19 @@ dk_until() {  # dk_until SECONDS COMMAND...: retries until the command succeeds
   done
   return 1
 }
-dk_shot() { import -window root "$shots/$1.png"; }
+# Xwayland's root window holds nothing of what is on the screen: there the compositor shoots it.
+dk_shot() {
+  case $shooter in
+    gnome)
+      gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+        --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null
+      ;;
+    grim)
+      XDG_RUNTIME_DIR=$wayland_runtime WAYLAND_DISPLAY=$wayland_socket grim "$shots/$1.png"
+      ;;
+    *) import -window root "$shots/$1.png" ;;
+  esac
+}
 # Our windows that are mapped, one id a line.
 dk_mapped() {
   local id
@@ -31,6 +43,8 @@ dk_mapped() {
   done
 }
 dk_geometry() {  # "X Y WIDTH HEIGHT" of a window
+  # Without an id (or with none) xwininfo would wait for a click on the screen.
+  [ -n "$1" ] && [ "$1" != 0 ] || return 1
   xwininfo -id "$1" 2>/dev/null |
     awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
          /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
@@ -95,8 +109,13 @@ dk_menu() {  # dk_menu PID WINDOW KEYS...: the mascot's menu, chosen with the ke
   sleep 1
 }
 dk_not_focused() { ! dk_focus_ours "$1"; }
+# The terminal still has the keyboard (a desktop that gave it none fails here, not passes).
+dk_kept_keyboard() {
+  [ -n "$typing_in" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in" ]
+}
 dk_has_balloon() { [ -n "$(dk_balloon_lines "$1")" ]; }
-# The first StatusNotifier item the session's watcher knows, as SERVICE/PATH; nothing without one.
+# The first StatusNotifier item the session's watcher knows, as SERVICE/PATH (or SERVICE@/PATH);
+# nothing without one.
 dk_tray_item() {
   gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
     --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher \
@@ -140,8 +159,7 @@ desktop_checks() {  # desktop_checks NAME
   dk_check body "its body is drawn ($outline white pixels)" test "$outline" -gt 8000
   dk_check balloonskip "the balloon's pieces are not in the task list, no urgency" dk_states_ok $pid
   dk_check balloontransient "no piece transient for an unmapped window" dk_transients_ok $pid
-  dk_check balloonfocus "the keyboard stayed with the terminal" \
-    test "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in"
+  dk_check balloonfocus "the keyboard stayed with the terminal" dk_kept_keyboard
 
   # 隠す with the balloon open, then a second start brings it back.
   dk_menu $pid "$mascot" Down Return
@@ -154,8 +172,7 @@ desktop_checks() {  # desktop_checks NAME
   sleep 1
   mascot=$(dk_mascot $pid)
   dk_check skip2 "after hide and show still not in the task list, no urgency" dk_states_ok $pid
-  dk_check focus2 "the restored mascot took no focus" \
-    test "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in"
+  dk_check focus2 "the restored mascot took no focus" dk_kept_keyboard
   dk_shot "$shot-restored"
 
   # A StatusNotifier tray (Xfce's panel here): its click is Activate, and its menu is ours.
@@ -163,6 +180,8 @@ desktop_checks() {  # desktop_checks NAME
   item=$(dk_tray_item)
   if [ -n "$item" ]; then
     local service=${item%%/*} path=/${item#*/} layout show
+    # GNOME's AppIndicator extension lists items as SERVICE@PATH.
+    service=${service%@}
     gdbus call --session --dest "$service" --object-path /MenuBar \
       --method com.canonical.dbusmenu.AboutToShow 0 >/dev/null 2>&1
     sleep 0.3
