@@ -32,8 +32,28 @@ dk_shot() {
     grim)
       XDG_RUNTIME_DIR=$wayland_runtime WAYLAND_DISPLAY=$wayland_socket grim "$shots/$1.png"
       ;;
+    weston)
+      # Its screenshooter writes into the folder it runs in, under a name of its own.
+      rm -rf "$work/shooter" && mkdir "$work/shooter" && (
+        cd "$work/shooter" &&
+          XDG_RUNTIME_DIR=$wayland_runtime WAYLAND_DISPLAY=$wayland_socket \
+            timeout 10 weston-screenshooter && mv wayland-screenshot-*.png "$shots/$1.png"
+      )
+      ;;
+    none) rm -f "$shots/$1.png" ;;
     *) import -window root "$shots/$1.png" ;;
   esac
+}
+# Checks that need a screenshot are skipped, and said so, where the compositor gives none.
+dk_pixels() {  # dk_pixels SHOT NAME DESCRIPTION COMMAND...
+  local shot=$1
+  shift
+  if [ -s "$shots/$shot.png" ]; then
+    dk_check "$@"
+  else
+    echo "  skip $2: no screenshot on this desktop"
+    rows+=("$1:skip")
+  fi
 }
 # Our windows that are mapped, one id a line.
 dk_mapped() {
@@ -84,6 +104,10 @@ dk_balloon_lines() { # the balloon's body pieces: mapped windows of ours 450 wid
 }
 # Pixels of a region whose colour passes an awk test on r, g, b.
 dk_count() {  # dk_count SHOT X Y W H TEST
+  [ -s "$shots/$1.png" ] || {
+    echo 0
+    return
+  }
   convert "$shots/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
     awk -F'[(),]' -v test="$6" 'NR > 1 {
       r = $3 + 0; g = $4 + 0; b = $5 + 0
@@ -155,8 +179,9 @@ desktop_checks() {  # desktop_checks NAME
   blue=$(dk_count "$shot-balloon" "${bx:-0}" "${by:-0}" 450 80 blue)
   outline=$(dk_count "$shot-balloon" "${bx:-0}" "${by:-0}" 450 80 white)
   dk_check balloon "a balloon opened by itself" test -n "$(dk_balloon_lines $pid)"
-  dk_check text "its text is drawn ($blue pixels)" test "$blue" -gt 40
-  dk_check body "its body is drawn ($outline white pixels)" test "$outline" -gt 8000
+  dk_pixels "$shot-balloon" text "its text is drawn ($blue pixels)" test "$blue" -gt 40
+  dk_pixels "$shot-balloon" body "its body is drawn ($outline white pixels)" \
+    test "$outline" -gt 8000
   dk_check balloonskip "the balloon's pieces are not in the task list, no urgency" dk_states_ok $pid
   dk_check balloontransient "no piece transient for an unmapped window" dk_transients_ok $pid
   dk_check balloonfocus "the keyboard stayed with the terminal" dk_kept_keyboard

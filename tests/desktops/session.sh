@@ -18,6 +18,10 @@ desktop_command() {
     gnome-wayland) command -v gnome-shell >/dev/null && command -v Xwayland >/dev/null &&
       echo "gnome-shell --headless --wayland --virtual-monitor 1280x800" ;;
     sway) command -v sway >/dev/null && command -v Xwayland >/dev/null && echo "sway -V" ;;
+    kwin-wayland) command -v kwin_wayland >/dev/null && command -v Xwayland >/dev/null &&
+      echo "kwin_wayland --virtual --xwayland --width 1280 --height 800 --socket wayland-checks" ;;
+    weston) command -v weston >/dev/null && command -v Xwayland >/dev/null &&
+      echo "weston --backend=headless-backend.so --use-pixman --xwayland --width 1280 --height 800" ;;
   esac
 }
 
@@ -52,6 +56,14 @@ start_desktop() {  # start_desktop NAME
       ;;
     sway)
       start_sway "$command"
+      return
+      ;;
+    kwin-wayland)
+      start_kwin_wayland "$command"
+      return
+      ;;
+    weston)
+      start_weston "$command"
       return
       ;;
   esac
@@ -260,4 +272,72 @@ EOF
   shooter=grim
   wayland_runtime=$runtime wayland_socket=$socket
   sleep 1
+}
+
+# KWin as a Wayland compositor on a virtual framebuffer with its Xwayland. It is run from a copy
+# of its binary: the file capability the installed one carries makes it refuse to start inside a
+# container. Its session command tells the X display and the key to it.
+start_kwin_wayland() {  # start_kwin_wayland COMMAND
+  local binary
+  binary=$(command -v kwin_wayland)
+  cp "$binary" "$work/kwin_wayland"
+  # shellcheck disable=SC2016 # expanded by the session command's shell
+  "$work/kwin_wayland" ${1#kwin_wayland} --exit-with-session \
+    "sh -c 'echo \$DISPLAY \$XAUTHORITY >$work/session; while [ -d $work ]; do sleep 1; done'" \
+    >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  pids+=($wm_pid)
+  for _ in $(seq 150); do
+    [ -s "$work/session" ] && break
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$work/session" ]; then
+    skip_reason="KWin did not start its session: $(tail -2 "$work/wm.log" | tr '\n' ' ')"
+    return 1
+  fi
+  read -r DISPLAY XAUTHORITY <"$work/session"
+  export DISPLAY XAUTHORITY
+  xwayland_displays+=("${DISPLAY#:}")
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    skip_reason="KWin's Xwayland did not come up: $(tail -2 "$work/wm.log" | tr '\n' ' ')"
+    return 1
+  fi
+  shooter=none
+  sleep 1
+}
+
+# weston on its headless backend, drawn with pixman so that it can be shot; --debug lets its
+# screenshooter client in. Its Xwayland starts at the first X client.
+start_weston() {  # start_weston COMMAND
+  local display=""
+  $1 --socket wayland-checks --debug >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  pids+=($wm_pid)
+  for _ in $(seq 100); do
+    display=$(grep -o 'xserver listening on display :[0-9]*' "$work/wm.log" | grep -o '[0-9]*$')
+    [ -n "$display" ] && break
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$display" ]; then
+    skip_reason="weston did not offer an X display: $(tail -2 "$work/wm.log" | tr '\n' ' ')"
+    return 1
+  fi
+  xwayland_displays+=("$display")
+  export DISPLAY=":$display"
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    skip_reason="weston's Xwayland did not come up: $(tail -2 "$work/wm.log" | tr '\n' ' ')"
+    return 1
+  fi
+  shooter=weston
+  wayland_runtime=$XDG_RUNTIME_DIR wayland_socket=wayland-checks
 }
