@@ -239,9 +239,10 @@ bar {
 }
 EOF
   chmod 644 "$work/sway.config"
+  # exec: started in the background, the process registered is sway itself.
   as_user() {
-    env XDG_RUNTIME_DIR="$runtime" HOME="$runtime" setpriv --reuid="$user" --regid="$group" \
-      --clear-groups "$@"
+    exec env XDG_RUNTIME_DIR="$runtime" HOME="$runtime" setpriv --reuid="$user" \
+      --regid="$group" --clear-groups "$@"
   }
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     as_user $1 -c "$work/sway.config" >"$work/wm.log" 2>&1 &
@@ -262,7 +263,7 @@ EOF
   export DISPLAY=":$display"
   # Up once its Xwayland answers; then root's X clients are let in.
   for _ in $(seq 100); do
-    DISPLAY=:$display as_user xhost +si:localuser:root >/dev/null 2>&1 && break
+    (DISPLAY=:$display as_user xhost +si:localuser:root >/dev/null 2>&1) && break
     sleep 0.1
   done
   if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
