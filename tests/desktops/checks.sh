@@ -188,7 +188,9 @@ desktop_checks() {  # desktop_checks NAME
 
   # 隠す with the balloon open, then a second start brings it back.
   dk_menu $pid "$mascot" Down Return
-  dk_check hide "隠す hides the mascot with the balloon open" dk_until 5 dk_hidden $pid
+  # Where the mascot was never found (placed elsewhere), it cannot be seen to hide.
+  dk_check hide "隠す hides the mascot with the balloon open" \
+    test -n "$mascot" -a -n "$(dk_until 5 dk_hidden $pid && echo hidden)"
   sleep 1
   dk_check alive "the window manager is still alive after the hide" kill -0 "$wm_pid"
   "$program" >"$work/second.log" 2>&1 &
