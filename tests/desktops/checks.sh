@@ -133,6 +133,11 @@ dk_menu() {  # dk_menu PID WINDOW KEYS...: the mascot's menu, chosen with the ke
   sleep 1
 }
 dk_not_focused() { ! dk_focus_ours "$1"; }
+# The window manager runs and its X server (an Xwayland dies with its compositor or alone) answers.
+dk_desktop_alive() {
+  kill -0 "$wm_pid" 2>/dev/null &&
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 # The terminal still has the keyboard (a desktop that gave it none fails here, not passes).
 dk_kept_keyboard() {
   [ -n "$typing_in" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in" ]
@@ -192,7 +197,7 @@ desktop_checks() {  # desktop_checks NAME
   dk_check hide "隠す hides the mascot with the balloon open" \
     test -n "$mascot" -a -n "$(dk_until 5 dk_hidden $pid && echo hidden)"
   sleep 1
-  dk_check alive "the window manager is still alive after the hide" kill -0 "$wm_pid"
+  dk_check alive "the window manager is still alive after the hide" dk_desktop_alive
   "$program" >"$work/second.log" 2>&1 &
   pids+=($!)
   dk_check second "a second start shows it again" dk_until 5 dk_shown $pid
@@ -243,5 +248,5 @@ desktop_checks() {  # desktop_checks NAME
   dk_menu $pid "$(dk_mascot $pid)" Up Return
   dk_until 5 dk_ended $pid
   dk_check settings "終了 writes the settings" test -s "$settings"
-  dk_check alive2 "the window manager is alive at the end" kill -0 "$wm_pid"
+  dk_check alive2 "the window manager is alive at the end" dk_desktop_alive
 }
