@@ -21,7 +21,7 @@ desktop_command() {
     kwin-wayland) command -v kwin_wayland >/dev/null && command -v Xwayland >/dev/null &&
       echo "kwin_wayland --virtual --xwayland --width 1280 --height 800 --socket wayland-checks" ;;
     weston) command -v weston >/dev/null && command -v Xwayland >/dev/null &&
-      echo "weston --backend=headless-backend.so --use-pixman --xwayland --width 1280 --height 800" ;;
+      echo "weston --backend=headless-backend.so --use-pixman --xwayland" ;;
   esac
 }
 
@@ -316,7 +316,7 @@ start_kwin_wayland() {  # start_kwin_wayland COMMAND
 # screenshooter client in. Its Xwayland starts at the first X client.
 start_weston() {  # start_weston COMMAND
   local display=""
-  $1 --socket wayland-checks --debug >"$work/wm.log" 2>&1 &
+  $1 --width 1280 --height 800 --socket wayland-checks --debug >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
   for _ in $(seq 100); do
