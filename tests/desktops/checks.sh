@@ -22,7 +22,39 @@ dk_until() {  # dk_until SECONDS COMMAND...: retries until the command succeeds
   done
   return 1
 }
-dk_shot() { import -window root "$shots/$1.png"; }
+# Xwayland's root window holds nothing of what is on the screen: there the compositor shoots it.
+dk_shot() {
+  case $shooter in
+    gnome)
+      gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+        --method org.gnome.Shell.Screenshot.Screenshot false false "$shots/$1.png" >/dev/null
+      ;;
+    grim)
+      XDG_RUNTIME_DIR=$wayland_runtime WAYLAND_DISPLAY=$wayland_socket grim "$shots/$1.png"
+      ;;
+    weston)
+      # Its screenshooter writes into the folder it runs in, under a name of its own.
+      rm -rf "$work/shooter" && mkdir "$work/shooter" && (
+        cd "$work/shooter" &&
+          XDG_RUNTIME_DIR=$wayland_runtime WAYLAND_DISPLAY=$wayland_socket \
+            timeout 10 weston-screenshooter && mv wayland-screenshot-*.png "$shots/$1.png"
+      )
+      ;;
+    none) rm -f "$shots/$1.png" ;;
+    *) import -window root "$shots/$1.png" ;;
+  esac
+}
+# Checks that need a screenshot are skipped, and said so, where the compositor gives none.
+dk_pixels() {  # dk_pixels SHOT NAME DESCRIPTION COMMAND...
+  local shot=$1
+  shift
+  if [ -s "$shots/$shot.png" ]; then
+    dk_check "$@"
+  else
+    echo "  skip $2: no screenshot on this desktop"
+    rows+=("$1:skip")
+  fi
+}
 # Our windows that are mapped, one id a line.
 dk_mapped() {
   local id
@@ -31,6 +63,8 @@ dk_mapped() {
   done
 }
 dk_geometry() {  # "X Y WIDTH HEIGHT" of a window
+  # Without an id (or with none) xwininfo would wait for a click on the screen.
+  [ -n "$1" ] && [ "$1" != 0 ] || return 1
   xwininfo -id "$1" 2>/dev/null |
     awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
          /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
@@ -70,6 +104,10 @@ dk_balloon_lines() { # the balloon's body pieces: mapped windows of ours 450 wid
 }
 # Pixels of a region whose colour passes an awk test on r, g, b.
 dk_count() {  # dk_count SHOT X Y W H TEST
+  [ -s "$shots/$1.png" ] || {
+    echo 0
+    return
+  }
   convert "$shots/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
     awk -F'[(),]' -v test="$6" 'NR > 1 {
       r = $3 + 0; g = $4 + 0; b = $5 + 0
@@ -95,8 +133,18 @@ dk_menu() {  # dk_menu PID WINDOW KEYS...: the mascot's menu, chosen with the ke
   sleep 1
 }
 dk_not_focused() { ! dk_focus_ours "$1"; }
+# The window manager runs and its X server (an Xwayland dies with its compositor or alone) answers.
+dk_desktop_alive() {
+  kill -0 "$wm_pid" 2>/dev/null &&
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+# The terminal still has the keyboard (a desktop that gave it none fails here, not passes).
+dk_kept_keyboard() {
+  [ -n "$typing_in" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in" ]
+}
 dk_has_balloon() { [ -n "$(dk_balloon_lines "$1")" ]; }
-# The first StatusNotifier item the session's watcher knows, as SERVICE/PATH; nothing without one.
+# The first StatusNotifier item the session's watcher knows, as SERVICE/PATH (or SERVICE@/PATH);
+# nothing without one.
 dk_tray_item() {
   gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
     --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher \
@@ -136,26 +184,27 @@ desktop_checks() {  # desktop_checks NAME
   blue=$(dk_count "$shot-balloon" "${bx:-0}" "${by:-0}" 450 80 blue)
   outline=$(dk_count "$shot-balloon" "${bx:-0}" "${by:-0}" 450 80 white)
   dk_check balloon "a balloon opened by itself" test -n "$(dk_balloon_lines $pid)"
-  dk_check text "its text is drawn ($blue pixels)" test "$blue" -gt 40
-  dk_check body "its body is drawn ($outline white pixels)" test "$outline" -gt 8000
+  dk_pixels "$shot-balloon" text "its text is drawn ($blue pixels)" test "$blue" -gt 40
+  dk_pixels "$shot-balloon" body "its body is drawn ($outline white pixels)" \
+    test "$outline" -gt 8000
   dk_check balloonskip "the balloon's pieces are not in the task list, no urgency" dk_states_ok $pid
   dk_check balloontransient "no piece transient for an unmapped window" dk_transients_ok $pid
-  dk_check balloonfocus "the keyboard stayed with the terminal" \
-    test "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in"
+  dk_check balloonfocus "the keyboard stayed with the terminal" dk_kept_keyboard
 
   # 隠す with the balloon open, then a second start brings it back.
   dk_menu $pid "$mascot" Down Return
-  dk_check hide "隠す hides the mascot with the balloon open" dk_until 5 dk_hidden $pid
+  # Where the mascot was never found (placed elsewhere), it cannot be seen to hide.
+  dk_check hide "隠す hides the mascot with the balloon open" \
+    test -n "$mascot" -a -n "$(dk_until 5 dk_hidden $pid && echo hidden)"
   sleep 1
-  dk_check alive "the window manager is still alive after the hide" kill -0 "$wm_pid"
+  dk_check alive "the window manager is still alive after the hide" dk_desktop_alive
   "$program" >"$work/second.log" 2>&1 &
   pids+=($!)
   dk_check second "a second start shows it again" dk_until 5 dk_shown $pid
   sleep 1
   mascot=$(dk_mascot $pid)
   dk_check skip2 "after hide and show still not in the task list, no urgency" dk_states_ok $pid
-  dk_check focus2 "the restored mascot took no focus" \
-    test "$(xdotool getwindowfocus 2>/dev/null)" = "$typing_in"
+  dk_check focus2 "the restored mascot took no focus" dk_kept_keyboard
   dk_shot "$shot-restored"
 
   # A StatusNotifier tray (Xfce's panel here): its click is Activate, and its menu is ours.
@@ -163,6 +212,8 @@ desktop_checks() {  # desktop_checks NAME
   item=$(dk_tray_item)
   if [ -n "$item" ]; then
     local service=${item%%/*} path=/${item#*/} layout show
+    # GNOME's AppIndicator extension lists items as SERVICE@PATH.
+    service=${service%@}
     gdbus call --session --dest "$service" --object-path /MenuBar \
       --method com.canonical.dbusmenu.AboutToShow 0 >/dev/null 2>&1
     sleep 0.3
@@ -197,5 +248,5 @@ desktop_checks() {  # desktop_checks NAME
   dk_menu $pid "$(dk_mascot $pid)" Up Return
   dk_until 5 dk_ended $pid
   dk_check settings "終了 writes the settings" test -s "$settings"
-  dk_check alive2 "the window manager is alive at the end" kill -0 "$wm_pid"
+  dk_check alive2 "the window manager is alive at the end" dk_desktop_alive
 }
