@@ -125,8 +125,11 @@ wm_checks() {
   wm_until 3 typist_focused || echo "desktop: the typist never had the keyboard" >&2
   "$smoke" --question-after 800 >"$work/question.log" 2>&1 &
   pids+=($!)
-  xdotool type --delay 150 'abcdefghijkl'
-  check "the question's entry box opened meanwhile" grep -q '^question open' "$work/question.log"
+  # Half the keys, then the rest once the box is open: on a loaded machine the other program may
+  # take longer to start than the typing takes.
+  xdotool type --delay 150 'abcdef'
+  check "the question's entry box opened meanwhile" saw_in "$work/question.log" '^question open'
+  xdotool type --delay 150 'ghijkl'
   check "every key reached the program being typed into" \
     saw_in "$work/typist.log" '^typist change abcdefghijkl$'
   check "the entry box took no key and no focus" \
