@@ -8,6 +8,7 @@
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
 #include "feeds/CTwitterRssReader.h"
+#include "feeds/Cp932Converter.h"
 #include "fuzz/FuzzCheck.h"
 #include "newsd/StrictCp932.h"
 #include "platform/posix/IconvCodepage.h"
@@ -32,6 +33,15 @@ void CheckItems(const Codepage& codepage, const std::vector<const FeedItem*>& it
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const IconvCodepage codepage;
   static const LibxmlDocumentFactory xml;
+  // Readers share the code page tables only while one of them holds them, and filling them
+  // costs more than most inputs: one converter kept for the run holds them for every reader.
+  static const Cp932Converter* const held = [] {
+    auto* converter = new Cp932Converter(codepage);
+    std::string filled;
+    converter->ToUtf8("", filled);
+    return converter;
+  }();
+  (void)held;
   MemoryHttpClient http(std::string(reinterpret_cast<const char*>(data), size));
 
   CNewsRssReader news(http, xml, codepage);
