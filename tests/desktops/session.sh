@@ -25,6 +25,19 @@ desktop_command() {
   esac
 }
 
+# Sets `display` to the X display a Wayland compositor's log names after TEXT (its last
+# mention), waiting up to TENTHS tenths of a second while the compositor lives. False when none.
+wm_log_display() {  # wm_log_display TEXT TENTHS
+  display=""
+  for _ in $(seq "$2"); do
+    display=$(grep -o "$1:[0-9]*" "$work/wm.log" | grep -o '[0-9]*$' | tail -1)
+    [ -n "$display" ] && return 0
+    kill -0 "$wm_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 start_desktop() {  # start_desktop NAME
   local command
   command=$(desktop_command "$1")
@@ -185,13 +198,7 @@ EOF
   GSETTINGS_BACKEND=keyfile $1 >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 200); do
-    display=$(grep -o 'Using public X11 display :[0-9]*' "$work/wm.log" | grep -o '[0-9]*$')
-    [ -n "$display" ] && break
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$display" ]; then
+  if ! wm_log_display 'Using public X11 display ' 200; then
     skip_reason="GNOME Shell did not start Xwayland: $(tail -2 "$work/wm.log" | tr '\n' ' ')"
     return 1
   fi
@@ -248,12 +255,7 @@ EOF
     as_user $1 -c "$work/sway.config" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 150); do
-    display=$(grep -o 'Starting Xwayland on :[0-9]*' "$work/wm.log" | grep -o '[0-9]*$' | tail -1)
-    [ -n "$display" ] && break
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wm_log_display 'Starting Xwayland on ' 150
   socket=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v lock | head -1)
   if [ -z "$display" ] || [ -z "$socket" ]; then
     skip_reason="sway did not start Xwayland: $(grep ERROR "$work/wm.log" | tail -1)"
@@ -319,13 +321,7 @@ start_weston() {  # start_weston COMMAND
   $1 --width 1280 --height 800 --socket wayland-checks --debug >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 100); do
-    display=$(grep -o 'xserver listening on display :[0-9]*' "$work/wm.log" | grep -o '[0-9]*$')
-    [ -n "$display" ] && break
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$display" ]; then
+  if ! wm_log_display 'xserver listening on display ' 100; then
     skip_reason="weston did not offer an X display: $(tail -2 "$work/wm.log" | tr '\n' ' ')"
     return 1
   fi
