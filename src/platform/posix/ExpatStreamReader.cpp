@@ -48,7 +48,8 @@ struct Session {
   XmlContentHandler& handler;
   XML_Parser parser = nullptr;
   bool stopped = false;
-  bool doctype = false;
+  // A document type, or a declaration the other reader would not take.
+  bool refused = false;
 };
 
 Session& Of(void* user) { return *static_cast<Session*>(user); }
@@ -79,7 +80,21 @@ void XMLCALL OnText(void* user, const XML_Char* text, int length) {
 // A document type is refused where the parser meets it, before a single entity is declared.
 void XMLCALL OnDocumentType(void* user, const XML_Char*, const XML_Char*, const XML_Char*, int) {
   Session& session = Of(user);
-  session.doctype = true;
+  session.refused = true;
+  Stop(session);
+}
+
+// Expat takes any version name; libxml2, and so every reader before this one, only 1.x ("1."
+// and digits).
+void XMLCALL OnDeclaration(void* user, const XML_Char* version, const XML_Char*, int) {
+  if (version == nullptr) return;
+  const std::string_view name(version);
+  const bool known =
+      name.starts_with("1.") &&
+      std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (known) return;
+  Session& session = Of(user);
+  session.refused = true;
   Stop(session);
 }
 
@@ -155,6 +170,7 @@ XmlStreamEnd Read(XmlSource& source, XmlContentHandler& handler, std::string_vie
   XML_SetElementHandler(p, OnStartElement, OnEndElement);
   XML_SetCharacterDataHandler(p, OnText);
   XML_SetStartDoctypeDeclHandler(p, OnDocumentType);
+  XML_SetXmlDeclHandler(p, OnDeclaration);
   XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
 
   bool headFed = false;
@@ -182,14 +198,16 @@ XmlStreamEnd Read(XmlSource& source, XmlContentHandler& handler, std::string_vie
     if (input.size() > static_cast<std::size_t>(INT_MAX)) return XmlStreamEnd::kFailed;
     const XML_Status status =
         XML_Parse(p, input.data(), static_cast<int>(input.size()), last ? XML_TRUE : XML_FALSE);
-    if (session.doctype) return XmlStreamEnd::kFailed;
+    if (session.refused) return XmlStreamEnd::kFailed;
     if (session.stopped) return XmlStreamEnd::kStopped;
     if (status != XML_STATUS_OK) return XmlStreamEnd::kFailed;
     if (last) return XmlStreamEnd::kEnded;
     fed += static_cast<XML_Index>(input.size());
     held.clear();
-    // Between pieces expat's current byte is where its unfinished markup starts.
-    waiting = static_cast<std::size_t>(fed - XML_GetCurrentByteIndex(p));
+    // Between pieces expat's current byte is where its unfinished markup starts; with none yet,
+    // it holds all it was given.
+    const XML_Index at = XML_GetCurrentByteIndex(p);
+    waiting = static_cast<std::size_t>(at < 0 ? fed : fed - at);
     if (waiting > kMaxMarkupBytes) return XmlStreamEnd::kFailed;
   }
 }

@@ -85,6 +85,7 @@ TEST_F(ExpatStreamReaderTest, ReadsWellFormedDocumentsAsLibxmlDoes) {
       // Converted from Shift_JIS: the declaration no longer holds.
       {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><rss>\xE3\x81\x82</rss>", "UTF-8"},
       {"<?xml version='1.0' encoding='utf-8' standalone='yes'?><rss>t</rss>", "utf-8"},
+      {"<?xml version=\"1.1\"?><rss>t</rss>", ""},
       // Encodings expat does not read go to libxml2 whole.
       {"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><rss>\xA4\xA2</rss>", ""},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rss>\xE9</rss>", ""},
@@ -119,6 +120,8 @@ TEST_F(ExpatStreamReaderTest, RefusesDocumentTypesAndBrokenDocuments) {
       "<rss>",
       "",
       "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><rss/>",
+      "<?xml version=\"2.0\"?><rss/>",
+      "<?xml version=\"1.0a\"?><rss/>",
   };
   for (const std::string& document : documents) {
     SCOPED_TRACE(document);
