@@ -1,6 +1,6 @@
 #pragma once
-// The most heap a benchmark's work holds at once: every operator new and every libxml2
-// allocation of this program is counted, so a case's memory is measured without a process of its
+// The most heap a benchmark's work holds at once: every allocation of this program, the
+// libraries' included, is counted, so a case's memory is measured without a process of its
 // own.
 #include <cstddef>
 

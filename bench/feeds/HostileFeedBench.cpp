@@ -4,7 +4,8 @@
 // attributes as are let through, as many of them as the attribute budget lets through before
 // 8 MiB of text, 8 MiB of empty elements (what 8 KB of gzip inflates to), as many empty elements
 // as the element budget lets through before 8 MiB of text, an 8 MiB comment and an 8 MiB
-// attribute value; and the teardown of as many line windows as a title of a million characters
+// attribute value (both refused), 8 MiB of comments and attribute values of almost a megabyte;
+// and the teardown of as many line windows as a title of a million characters
 // once made. Each reports its time and the most heap it held at once (peak_MB): at most 100 ms of
 // CPU and 16 MB for any feed within the 8 MiB download cap.
 #include <benchmark/benchmark.h>
@@ -155,17 +156,29 @@ void BM_ElementBudgetThenText(benchmark::State& state) {
 }
 BENCHMARK(BM_ElementBudgetThenText)->Unit(benchmark::kMillisecond);
 
-// A comment of 8 MiB before the items.
+// A comment of 8 MiB before the items: refused once it passes a megabyte, no feed's markup being
+// that long.
 void BM_EightMegabyteComment(benchmark::State& state) {
-  ReadFeed(state, Rss("<!--" + std::string(8u << 20, 'c') + "--><item><title>t</title></item>"), 1);
+  ReadFeed(state, Rss("<!--" + std::string(8u << 20, 'c') + "--><item><title>t</title></item>"),
+           -1);
 }
 BENCHMARK(BM_EightMegabyteComment)->Unit(benchmark::kMillisecond);
 
-// An attribute value of 8 MiB.
+// An attribute value of 8 MiB: refused the same way.
 void BM_EightMegabyteAttributeValue(benchmark::State& state) {
-  ReadFeed(state, Rss("<item><title v=\"" + std::string(8u << 20, 'v') + "\">t</title></item>"), 1);
+  ReadFeed(state, Rss("<item><title v=\"" + std::string(8u << 20, 'v') + "\">t</title></item>"),
+           -1);
 }
 BENCHMARK(BM_EightMegabyteAttributeValue)->Unit(benchmark::kMillisecond);
+
+// The longest markup that still reads: comments and attribute values of almost a megabyte, up to
+// 8 MiB.
+void BM_MegabyteMarkupUpToEightMegabytes(benchmark::State& state) {
+  const std::string comment = "<!--" + std::string(1000000, 'c') + "-->";
+  const std::string element = "<x v=\"" + std::string(1000000, 'v') + "\"/>";
+  ReadFeed(state, Rss(Repeat(comment + element, 4) + "<item><title>t</title></item>"), 1);
+}
+BENCHMARK(BM_MegabyteMarkupUpToEightMegabytes)->Unit(benchmark::kMillisecond);
 
 // The line windows a title of 1,000,000 characters once made, torn down with their owner.
 void BM_HeadlessTeardownOfLineWindows(benchmark::State& state) {

@@ -13,6 +13,26 @@ std::size_t LeadIndex(unsigned char lead) {
   return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + (0x9Fu - 0x81u + 1);
 }
 
+// Per byte: its row of the pair table plus one when it is a lead byte (else 0), and whether it
+// may trail one; one lookup each instead of two range tests.
+struct ByteClass {
+  std::array<std::uint8_t, 256> row{};
+  std::array<bool, 256> trail{};
+};
+
+constexpr ByteClass kByteClass = [] {
+  ByteClass classes;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (shiftjis::IsLeadByte(c)) {
+      classes.row[byte] =
+          static_cast<std::uint8_t>((c <= 0x9F ? c - 0x81u : c - 0xE0u + (0x9Fu - 0x81u + 1)) + 1);
+    }
+    classes.trail[byte] = shiftjis::IsTrailByte(c);
+  }
+  return classes;
+}();
+
 // How many bytes from `at` on are ASCII, eight at a time where they can be.
 std::size_t AsciiRun(const char* text, std::size_t at, std::size_t size) {
   std::size_t end = at;
@@ -160,31 +180,50 @@ void Cp932Converter::ToUtf8(std::string_view cp932, std::string& out) const {
   // the last entry copied; cut to size at the end.
   constexpr std::size_t kWidth = std::tuple_size_v<decltype(Entry::bytes)>;
   out.resize(cp932.size() * table.growth + kWidth);
+  // Held in locals: every byte written through `to` might otherwise alias them, and they would
+  // be read from memory again for every character.
   char* to = out.data();
   const char* from = cp932.data();
   const std::size_t size = cp932.size();
+  const bool asciiAsIs = table.asciiAsIs;
+  const Entry* const singles = table.singles.data();
+  const std::array<Entry, 256>* const pairs = table.pairs.data();
   std::size_t at = 0;
   while (at < size) {
-    const auto c = static_cast<unsigned char>(from[at]);
-    if (c < 0x80 && table.asciiAsIs) {
+    if (static_cast<unsigned char>(from[at]) < 0x80 && asciiAsIs) {
       const std::size_t run = AsciiRun(from, at, size);
       std::memcpy(to, from + at, run);
       to += run;
       at += run;
       continue;
     }
-    const Entry* entry = &table.singles[c];
+    // A run of two-byte characters, most of a Japanese text, in a loop of its own.
+    while (at + 1 < size) {
+      const std::uint8_t row = kByteClass.row[static_cast<unsigned char>(from[at])];
+      const auto trail = static_cast<unsigned char>(from[at + 1]);
+      if (row == 0 || !kByteClass.trail[trail]) break;
+      const Entry& pair = pairs[row - 1][trail];
+      if (!pair.fits) break;
+      const std::size_t pairSize = pair.size;
+      std::memcpy(to, pair.bytes.data(), kWidth);
+      to += pairSize;
+      at += 2;
+    }
+    if (at >= size) break;
+    const auto c = static_cast<unsigned char>(from[at]);
+    const Entry* entry = &singles[c];
     std::size_t length = 1;
     if (shiftjis::IsLeadByte(c) && at + 1 < size) {
       const auto trail = static_cast<unsigned char>(from[at + 1]);
       if (shiftjis::IsTrailByte(trail)) {
-        entry = &table.pairs[LeadIndex(c)][trail];
+        entry = &pairs[LeadIndex(c)][trail];
         length = 2;
       }
     }
     if (entry->fits) {
+      const std::size_t entrySize = entry->size;
       std::memcpy(to, entry->bytes.data(), kWidth);
-      to += entry->size;
+      to += entrySize;
     } else {
       // Rare enough to pay for a call and a buffer that may have to grow.
       const std::size_t used = static_cast<std::size_t>(to - out.data());
@@ -204,14 +243,38 @@ void Cp932Converter::FromUtf8(std::string_view utf8, std::size_t enough, std::st
   // entry is copied whole, so the room is what is wanted and one entry more.
   constexpr std::size_t kWidth = std::tuple_size_v<decltype(BackEntry::bytes)>;
   out.resize(std::min(utf8.size(), enough) + kWidth);
+  // In locals, as in ToUtf8: the bytes written might otherwise alias them.
+  char* to = out.data();
   std::size_t used = 0;
   std::size_t at = 0;
+  const std::size_t size = utf8.size();
+  const bool asciiBackAsIs = tables.asciiBackAsIs;
+  const BackEntry* const reverse = tables.reverse.data();
   const auto* from = reinterpret_cast<const unsigned char*>(utf8.data());
-  while (at < utf8.size() && used < enough) {
+  while (at < size && used < enough) {
+    // A run of three-byte characters, every kana and kanji, in a loop of its own: each is read
+    // without the general decoding, and only when the byte after it starts a character, as the
+    // service would count a broken one.
+    while (used < enough && at + 3 < size) {
+      const unsigned char first = from[at];
+      if (first < 0xE1 || first == 0xED || first >= 0xF0 || (from[at + 1] & 0xC0) != 0x80 ||
+          (from[at + 2] & 0xC0) != 0x80 || (from[at + 3] & 0xC0) == 0x80) {
+        break;
+      }
+      const unsigned point =
+          ((first & 0x0Fu) << 12) | ((from[at + 1] & 0x3Fu) << 6) | (from[at + 2] & 0x3Fu);
+      const BackEntry& back = reverse[point];
+      if (!back.fits) break;
+      const std::size_t backSize = back.size;
+      std::memcpy(to + used, back.bytes.data(), kWidth);
+      used += backSize;
+      at += 3;
+    }
+    if (at >= size || used >= enough) break;
     const unsigned char lead = from[at];
-    if (lead < 0x80 && tables.asciiBackAsIs) {
-      const std::size_t run = std::min(AsciiRun(utf8.data(), at, utf8.size()), enough - used);
-      std::memcpy(out.data() + used, utf8.data() + at, run);
+    if (lead < 0x80 && asciiBackAsIs) {
+      const std::size_t run = std::min(AsciiRun(utf8.data(), at, size), enough - used);
+      std::memcpy(to + used, utf8.data() + at, run);
       used += run;
       at += run;
       continue;
@@ -219,27 +282,29 @@ void Cp932Converter::FromUtf8(std::string_view utf8, std::size_t enough, std::st
     const BackEntry* entry = nullptr;
     std::size_t length = 0;
     // Three bytes, the length of every kana and kanji, read without the general decoding.
-    if (lead >= 0xE1 && lead != 0xED && lead < 0xF0 && at + 2 < utf8.size() &&
+    if (lead >= 0xE1 && lead != 0xED && lead < 0xF0 && at + 2 < size &&
         (from[at + 1] & 0xC0) == 0x80 && (from[at + 2] & 0xC0) == 0x80 &&
-        (at + 3 == utf8.size() || (from[at + 3] & 0xC0) != 0x80)) {
+        (at + 3 == size || (from[at + 3] & 0xC0) != 0x80)) {
       const unsigned point =
           ((lead & 0x0Fu) << 12) | ((from[at + 1] & 0x3Fu) << 6) | (from[at + 2] & 0x3Fu);
-      entry = &tables.reverse[point];
+      entry = &reverse[point];
       length = 3;
     } else {
       const Utf8Character character = Utf8At(utf8, at);
       if (character.wellFormed && character.point < 0x10000) {
-        entry = &tables.reverse[character.point];
+        entry = &reverse[character.point];
       }
       length = character.length;
     }
     if (entry != nullptr && entry->fits) {
-      std::memcpy(out.data() + used, entry->bytes.data(), kWidth);
-      used += entry->size;
+      const std::size_t entrySize = entry->size;
+      std::memcpy(to + used, entry->bytes.data(), kWidth);
+      used += entrySize;
     } else {
       const std::string cp932 = codepage_.FromUtf8(utf8.substr(at, length));
       if (out.size() < used + cp932.size() + kWidth) out.resize(used + cp932.size() + kWidth);
-      std::memcpy(out.data() + used, cp932.data(), cp932.size());
+      to = out.data();
+      std::memcpy(to + used, cp932.data(), cp932.size());
       used += cp932.size();
     }
     at += length;

@@ -18,7 +18,11 @@ CharCount CountChars(std::string_view text) {
 
 std::string_view CutAtCharacter(std::string_view text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
-  std::size_t end = 0;
+  // A byte that cannot lead a character ends one, whether it trails a lead byte or stands alone:
+  // the walk starts after the last such byte before the cut, not at the start of a text that may
+  // be kilobytes long.
+  std::size_t end = maxBytes;
+  while (end > 0 && IsLeadByte(static_cast<unsigned char>(text[end - 1]))) --end;
   while (end < text.size()) {
     const std::size_t next = end + CharLength(text, end);
     if (next > maxBytes) break;

@@ -3,6 +3,7 @@
 // (whole characters, each one the code page assigns) within the fetcher's bounds.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "feeds/CBlogRssReader.h"
@@ -13,9 +14,26 @@
 #include "newsd/StrictCp932.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
+#include "platform/posix/LibxmlStreamReader.h"
 #include "support/MemoryHttpClient.h"
 
 namespace {
+
+// libxml2 alone, to hold the service's reading to: where both read a document, they read the
+// same items.
+class LibxmlOnly final : public XmlDocumentFactory {
+ public:
+  std::unique_ptr<XmlDocument> Create() const override {
+    return std::make_unique<LibxmlDocument>();
+  }
+  XmlStreamEnd Read(XmlSource& source, XmlContentHandler& handler,
+                    std::string_view encoding) const override {
+    return stream_.Read(source, handler, encoding);
+  }
+
+ private:
+  LibxmlStreamReader stream_;
+};
 
 void CheckItems(const Codepage& codepage, const std::vector<const FeedItem*>& items) {
   const StrictCp932 strict(codepage);
@@ -49,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(loaded || news.Items().empty(), "a failed read left items");
   FUZZ_CHECK(loaded || !news.LastError().empty(), "a failed read without its reason");
   CheckItems(codepage, news.Items());
+
+  static const LibxmlOnly libxml;
+  CNewsRssReader byLibxml(http, libxml, codepage);
+  if (loaded && byLibxml.Fetch("http://news.example/rss")) {
+    FUZZ_CHECK(byLibxml.Items().size() == news.Items().size(), "libxml2 read other items");
+    for (std::size_t i = 0; i < news.Items().size(); ++i) {
+      const FeedItem& mine = *news.Items()[i];
+      const FeedItem& theirs = *byLibxml.Items()[i];
+      FUZZ_CHECK(mine.title == theirs.title && mine.link == theirs.link &&
+                     mine.pubDate == theirs.pubDate && mine.category == theirs.category,
+                 "libxml2 read an item otherwise");
+    }
+  }
 
   CTwitterRssReader timeline(http, xml, codepage, "http://timeline.example/rss");
   FUZZ_CHECK(timeline.Fetch() == loaded, "the timeline reader judged the document otherwise");

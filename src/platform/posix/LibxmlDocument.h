@@ -4,6 +4,7 @@
 // table Japanese servers really use, so characters like 〜 and ① come back as they were sent.
 #include <libxml/tree.h>
 
+#include "platform/posix/ExpatStreamReader.h"
 #include "platform/posix/LibxmlStreamReader.h"
 #include "services/XmlDocument.h"
 
@@ -25,6 +26,8 @@ class LibxmlDocument final : public XmlDocument {
   xmlDocPtr doc_ = nullptr;
 };
 
+// Whole documents by libxml2; streams by expat, and by libxml2 where expat does not read the
+// encoding.
 class LibxmlDocumentFactory final : public XmlDocumentFactory {
  public:
   std::unique_ptr<XmlDocument> Create() const override;
@@ -34,5 +37,6 @@ class LibxmlDocumentFactory final : public XmlDocumentFactory {
   }
 
  private:
-  LibxmlStreamReader stream_;
+  LibxmlStreamReader libxml_;
+  ExpatStreamReader stream_{libxml_};
 };

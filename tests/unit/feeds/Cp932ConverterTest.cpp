@@ -34,10 +34,12 @@ TEST(Cp932Converter, ConvertsEveryCharacterAsTheCodePageServiceDoes) {
   converter.ToUtf8(cp932, utf8);
   EXPECT_EQ(utf8, codepage.ToUtf8(cp932));
   // Back again, with characters code page 932 lacks (one, two, three and four bytes of UTF-8),
-  // broken UTF-8, and a lone lead byte at the very end.
+  // broken UTF-8 (a kana with a stray continuation byte after it among it), and a lone lead
+  // byte at the very end.
   const std::string back = codepage.ToUtf8(cp932) +
                            "\xc3\xa9\xe2\x82\xac\xef\xbf\xbd\xf0\x9f\x98\x80"
-                           "\xe3\x81\xe3\x81\x82\xc0\x80\xed\xa0\x80\xff\xe3";
+                           "\xe3\x81\xe3\x81\x82\xc0\x80\xed\xa0\x80\xff"
+                           "\xe3\x81\x82\x80\xe3\x81\x82\xe3";
   std::string cp932Back;
   converter.FromUtf8(back, back.size(), cp932Back);
   EXPECT_EQ(cp932Back, codepage.FromUtf8(back));

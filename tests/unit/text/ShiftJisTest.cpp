@@ -54,6 +54,10 @@ TEST(ShiftJis, CutsOnlyBetweenCharacters) {
       {"a\x82\xa0", 3, "a\x82\xa0"},
       {"\x83<b", 1, "\x83"},  // a broken lead byte is a character of one byte
       {"\x82\xa0", 0, ""},
+      // Kanji whose trail bytes are lead bytes too: only the walk from the start pairs them.
+      {"a\x88\x9f\x88\x9f", 4, "a\x88\x9f"},
+      {"\x88\x9f\x88\x9f\x88\x9f", 3, "\x88\x9f"},
+      {"\x82\xa0\x88\x9f\x88", 4, "\x82\xa0\x88\x9f"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shiftjis::CutAtCharacter(c.text, c.maxBytes), c.kept) << c.text << " " << c.maxBytes;
