@@ -46,10 +46,28 @@ std::size_t MarkupGuard::SkipInert(std::string_view bytes, std::size_t at) const
   }
 }
 
+bool MarkupGuard::MarkupTooLong(std::size_t end) const {
+  switch (state_) {
+    case State::kText:
+    case State::kCdata:
+    case State::kRefused:
+      return false;
+    default: {
+      // Not ended yet: its ">" would take it past the limit.
+      const std::size_t unitBytes = units_ == Units::kBytes ? 1 : 2;
+      return (end - markupStart_) / unitBytes >= limits_.maxMarkupUnits;
+    }
+  }
+}
+
 bool MarkupGuard::Pass(std::string_view bytes) {
   std::size_t at = 0;
   while (state_ != State::kRefused) {
     at = SkipInert(bytes, at);
+    if (MarkupTooLong(passed_ + at)) {
+      state_ = State::kRefused;
+      break;
+    }
     if (at >= bytes.size()) break;
     unsigned c = static_cast<unsigned char>(bytes[at++]);
     if (units_ != Units::kBytes) {
@@ -61,8 +79,12 @@ bool MarkupGuard::Pass(std::string_view bytes) {
       pendingByte_ = -1;
       c = units_ == Units::kUtf16Le ? (c << 8) | first : (first << 8) | c;
     }
+    if (state_ == State::kText && c == '<') {
+      markupStart_ = passed_ + at - (units_ == Units::kBytes ? 1 : 2);
+    }
     Step(c < 0x80 ? c : 0x80);
   }
+  passed_ += bytes.size();
   return state_ != State::kRefused;
 }
 

@@ -9,8 +9,10 @@
 //
 // The bytes are read as units of one byte (any encoding in which the bytes below 0x40 are always
 // ASCII characters: UTF-8, Shift_JIS, EUC-JP, the ISO-8859 family) or of two (UTF-16), in which
-// markup is always ASCII. Declarations (`<!DOCTYPE`, `<!ENTITY`) are refused outright: a feed
-// has none, and no parser of ours accepts them.
+// markup is always ASCII. No feed has a tag, comment or processing instruction of a megabyte; a
+// parser holds such markup whole until its end, so its length is bounded too. Declarations
+// (`<!DOCTYPE`, `<!ENTITY`) are refused outright: a feed has none, and no parser of ours accepts
+// them.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,13 +28,16 @@ class MarkupGuard {
     std::size_t maxElements;
     // Attributes of all the start tags of the document.
     std::size_t maxAllAttributes;
+    // Units of one tag, comment or processing instruction, from its "<" to its ">". CDATA
+    // sections are text: a parser passes them on as they come.
+    std::size_t maxMarkupUnits;
   };
 
   MarkupGuard(Limits limits, Units units) : limits_(limits), units_(units) {}
 
   // Scans the next bytes of the document; false, now and from then on, once a start tag holds
   // more than maxAttributes attributes, the document more than maxElements start tags or
-  // maxAllAttributes attributes, or a declaration appears.
+  // maxAllAttributes attributes, markup runs past maxMarkupUnits, or a declaration appears.
   bool Pass(std::string_view bytes);
 
  private:
@@ -42,6 +47,9 @@ class MarkupGuard {
   void Step(unsigned c);
   // Where the next unit that can change the state is, from `at` on.
   std::size_t SkipInert(std::string_view bytes, std::size_t at) const;
+  // Whether the markup being read, `end` bytes into the document, has reached its limit without
+  // ending.
+  bool MarkupTooLong(std::size_t end) const;
 
   Limits limits_;
   Units units_;
@@ -49,6 +57,9 @@ class MarkupGuard {
   std::size_t attributes_ = 0;
   std::size_t elements_ = 0;
   std::size_t allAttributes_ = 0;
+  // Bytes of the document before the piece being read, and where the markup being read began.
+  std::size_t passed_ = 0;
+  std::size_t markupStart_ = 0;
   unsigned quote_ = 0;
   // The last units of a comment, CDATA section or processing instruction, to see its end.
   unsigned run_ = 0;

@@ -29,8 +29,10 @@ RssFetcher::Result RssFetcher::Parse(const HttpResponse& response, const ItemRea
     result.error = response.error.empty() ? "the feed could not be fetched" : response.error;
     return result;
   }
-  FeedSource source(response.body, cp932_,
-                    MarkupGuard::Limits{kMaxAttributes, kMaxElements, kMaxAllAttributes}, cancel);
+  FeedSource source(
+      response.body, cp932_,
+      MarkupGuard::Limits{kMaxAttributes, kMaxElements, kMaxAllAttributes, kMaxMarkupUnits},
+      cancel);
   ItemCollector collector(
       cp932_,
       [&readItem](const ItemCollector::FieldTexts& texts) { return readItem(ItemElement(texts)); },

@@ -25,13 +25,15 @@ class RssFetcher {
   // 299 characters of a text; a text keeps far more than that, cut between characters, and no
   // feed has more items than anyone reads. No feed nests deeper than a dozen elements or gives
   // an element more than a handful of attributes, and a thousand items of a score of elements
-  // and attributes each stay far below what a document may hold of either.
+  // and attributes each stay far below what a document may hold of either, or has a tag or a
+  // comment of a megabyte.
   static constexpr std::size_t kMaxTextBytes = 4096;
   static constexpr std::size_t kMaxItems = 1000;
   static constexpr int kMaxDepth = 64;
   static constexpr std::size_t kMaxAttributes = 64;
   static constexpr std::size_t kMaxElements = 100000;
   static constexpr std::size_t kMaxAllAttributes = 100000;
+  static constexpr std::size_t kMaxMarkupUnits = 1024 * 1024;
   // The element names an item reading may ask for.
   static constexpr std::array<std::string_view, 4> kFields = ItemCollector::kFields;
 

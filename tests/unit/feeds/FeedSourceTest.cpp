@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr MarkupGuard::Limits kSourceLimits{64, 100000, 100000};
+constexpr MarkupGuard::Limits kSourceLimits{64, 100000, 100000, 1 << 20};
 
 std::string Repeat(const std::string& piece, std::size_t times) {
   std::string out;

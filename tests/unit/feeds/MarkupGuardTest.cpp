@@ -22,7 +22,7 @@ std::string Utf16Le(const std::string& ascii) {
 }
 
 // Four attributes to a start tag, four start tags and eight attributes to a document.
-constexpr MarkupGuard::Limits kLimits{4, 4, 8};
+constexpr MarkupGuard::Limits kLimits{4, 4, 8, 1 << 20};
 
 // The verdict on a document must not depend on where the pieces of the stream are cut.
 bool PassedWhole(const std::string& document, MarkupGuard::Units units) {
@@ -98,8 +98,45 @@ TEST(MarkupGuard, ReadsUtf16UnitsWholeSoThatNoByteOfACharacterPassesForAQuote) {
   EXPECT_FALSE(PassedByteByByte(utf16, MarkupGuard::Units::kUtf16Le));
 }
 
+TEST(MarkupGuard, RefusesMarkupLongerThanItsLimit) {
+  // Twelve units from a "<" to its ">".
+  constexpr MarkupGuard::Limits kShort{4, 4, 8, 12};
+  struct Case {
+    std::string document;
+    bool passes;
+  } cases[] = {
+      {"<r a=\"123\"/>", true},
+      {"<r a=\"1234\"/>", false},
+      {"<r>" + std::string(100, 't') + "</r>", true},
+      {"<r></rrrrrrrrr>", true},
+      {"<r></rrrrrrrrrr>", false},
+      {"<r><!--12345--></r>", true},
+      {"<r><!--123456--></r>", false},
+      {"<?p 123456?><r/>", true},
+      {"<?p 1234567?><r/>", false},
+      // A CDATA section is text; what follows it is measured from its own "<".
+      {"<r><![CDATA[" + std::string(100, 'c') + "]]><s a=\"123\"/></r>", true},
+      {"<r><![CDATA[" + std::string(100, 'c') + "]]><s a=\"12345\"/></r>", false},
+      // Cut by the end of the document.
+      {"<r a=\"" + std::string(100, 'v'), false},
+  };
+  const auto passed = [&](const std::string& document, MarkupGuard::Units units, bool whole) {
+    MarkupGuard guard(kShort, units);
+    if (whole) return guard.Pass(document);
+    bool passes = true;
+    for (char c : document) passes = guard.Pass(std::string(1, c)) && passes;
+    return passes;
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.document);
+    EXPECT_EQ(passed(test.document, MarkupGuard::Units::kBytes, true), test.passes);
+    EXPECT_EQ(passed(test.document, MarkupGuard::Units::kBytes, false), test.passes);
+    EXPECT_EQ(passed(Utf16Le(test.document), MarkupGuard::Units::kUtf16Le, false), test.passes);
+  }
+}
+
 TEST(MarkupGuard, StaysRefusedOnceRefused) {
-  MarkupGuard guard(MarkupGuard::Limits{1, 4, 8}, MarkupGuard::Units::kBytes);
+  MarkupGuard guard(MarkupGuard::Limits{1, 4, 8, 1 << 20}, MarkupGuard::Units::kBytes);
   EXPECT_FALSE(guard.Pass("<r a=\"\" b=\"\"/>"));
   EXPECT_FALSE(guard.Pass("<s/>"));
 }
