@@ -171,7 +171,9 @@ void QtPeer::CreateEdit(int controlId, const QRect& client) {
 
 void QtPeer::SetTimer(std::uintptr_t id, int periodMs) {
   KillTimer(id);
-  timers_[id] = startTimer(std::max(periodMs, kMinimumTimerPeriod));
+  // Exact: a coarse timer may come up to 5 % early, before the frame it was planned for is due,
+  // and then the window wakes twice for one frame.
+  timers_[id] = startTimer(std::max(periodMs, kMinimumTimerPeriod), Qt::PreciseTimer);
 }
 
 void QtPeer::KillTimer(std::uintptr_t id) {

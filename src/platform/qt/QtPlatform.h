@@ -9,4 +9,8 @@ namespace QtPlatform {
 // screens. Settings the user made in the environment win.
 void Prepare();
 
+// Once the QApplication is there: gives the connection to the X server room for a whole frame,
+// so that sending one never waits for the server to read the one before.
+void RoomForFrames();
+
 }  // namespace QtPlatform
