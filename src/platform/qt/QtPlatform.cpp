@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -27,6 +29,20 @@ void QtPlatform::Prepare() {
   setenv("QT_XCB_NO_MITSHM", "1", 0);
   // Sizes, positions and the 15-pixel font are logical pixels: on a high-density screen Qt scales
   // them, and the port draws the pictures at the device's resolution.
+
+  // Only a session bus that is already there. With none, the bus library would launch one of its
+  // own for the X display when Qt looks for a tray on it, holding up the first frame, and leave
+  // it running after the program ends; a bus of the program's own has no tray and no
+  // notification service anyway. An address where no bus listens keeps it from launching one.
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string bus =
+        std::string(runtime != nullptr && *runtime != '\0' ? runtime : "/nonexistent") + "/bus";
+    struct stat info {};
+    if (stat(bus.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
+      setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 1);
+    }
+  }
 }
 
 void QtPlatform::RoomForFrames() {
