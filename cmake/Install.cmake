@@ -70,7 +70,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://rssmobbit.example/)
-# The libraries the programs link, as dpkg-shlibdeps finds them.
+# The libraries the programs link, as dpkg-shlibdeps finds them, after the two the mascot opens
+# itself when it first needs them (HTTP, and GNOME's settings through GIO), which it cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libglib2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Japanese text needs a Japanese font; a compositor gives the mascot its transparent outline.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-japanese-gothic")

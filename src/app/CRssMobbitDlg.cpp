@@ -285,14 +285,14 @@ void CRssMobbitDlg::OnQuietChanged() {
 
 void CRssMobbitDlg::PlanTicks() {
   if (!Handle()) return;
-  int due = behaviour_->TicksUntilDue(kTickMs);
+  // The beat is the one set at the start: a tick that came late (a handler that slept) does not
+  // move the ticks after it.
+  const int late = Clock::Elapsed(lastTickMs_, GetPort().GetClock().MillisecondsSinceStart());
+  int due = behaviour_->TicksUntilDue(kTickMs, late);
   if (services_.quiet != nullptr && WantsTopmost()) {
     due = std::min(due, (kQuietPollMs + kTickMs - 1) / kTickMs);
   }
   if (due != ticksPlanned_ || resuming_) {
-    // The beat is the one set at the start: a tick that came late (a handler that slept) does not
-    // move the ticks after it.
-    const int late = Clock::Elapsed(lastTickMs_, GetPort().GetClock().MillisecondsSinceStart());
     if (late == 0) {
       SetTimer(kTickTimer, due * kTickMs);
       resuming_ = false;

@@ -56,8 +56,9 @@ class MascotBehaviour {
   // that leaves the mascot standing and the pose countdown: the current frame's end, the act or
   // question a coming roll draws, the pose, the feed check. 1 when the next tick matters (a
   // balloon, a drag, a finished animation, a read). Ticks before it can be skipped with
-  // SkipTicks, so the window sleeps until it instead of waking every `tickMs`.
-  int TicksUntilDue(int tickMs) const;
+  // SkipTicks, so the window sleeps until it instead of waking every `tickMs`. `sinceBeatMs`: how
+  // long after its beat the tick just run came (and drew its frame); the ticks counted are beats.
+  int TicksUntilDue(int tickMs, int sinceBeatMs = 0) const;
   // Accounts for `count` ticks that were not run, all before the due one: their draws and the
   // countdown, exactly as OnTick would have made them.
   void SkipTicks(int count);

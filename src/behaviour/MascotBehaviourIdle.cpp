@@ -19,7 +19,7 @@ bool IsPresenting(int type) { return type == PRINT || type == QUESTION || type =
 
 }  // namespace
 
-int MascotBehaviour::TicksUntilDue(int tickMs) const {
+int MascotBehaviour::TicksUntilDue(int tickMs, int sinceBeatMs) const {
   // A read in flight: its result comes back between ticks and the next tick takes it up.
   if (tickMs <= 0 || ReadInFlight() || skin_.IsSwitching() || dragging_ || balloons_.HasBalloon() ||
       balloons_.HasThankYouBalloon()) {
@@ -37,8 +37,12 @@ int MascotBehaviour::TicksUntilDue(int tickMs) const {
   }
 
   std::int64_t due = kMaxTicksAhead;
+  // Counted from the beat: the frame's time began when it was drawn, after the beat, so the
+  // beat that would come just before its end must not be taken for it.
   const std::int64_t frameMs = skin_.MillisecondsToFrameDue();
-  if (frameMs >= 0) due = std::min(due, std::max<std::int64_t>(1, CeilDiv(frameMs, tickMs)));
+  if (frameMs >= 0) {
+    due = std::min(due, std::max<std::int64_t>(1, CeilDiv(frameMs + sinceBeatMs, tickMs)));
+  }
   if (!RollsWhileStanding()) return static_cast<int>(due);
 
   // The seconds may turn at any moment, so only the ticks a whole second before the check's

@@ -32,6 +32,7 @@ DesktopRunner::DesktopRunner(MascotOptions options, const ResourceRegistry& reso
 int DesktopRunner::Run(int argc, char** argv) {
   QtPlatform::Prepare();
   QApplication qtApp(argc, argv);
+  QtPlatform::RoomForFrames();
   QApplication::setApplicationName(QStringLiteral("RssMobbit"));
   // Hiding the mascot hides every window; only "終了" ends the program.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,14 +1,71 @@
 #include "platform/posix/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 #include <string_view>
 
 namespace {
+
+// libcurl, opened at the first transfer: linked, it and the twenty libraries under it (TLS,
+// Kerberos, LDAP, SSH...) would be mapped into the mascot from its start, while its first feed
+// check comes minutes later.
+struct CurlLibrary {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&curl_easy_reset) easyReset = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_getinfo) getinfo = nullptr;
+  decltype(&curl_easy_strerror) errorText = nullptr;
+  decltype(&curl_slist_append) slistAppend = nullptr;
+  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+  // Why it cannot be used; empty once it is ready.
+  std::string error;
+};
+
+template <typename Function>
+bool Find(void* library, Function& function, const char* name) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Opened and started once for the process, and kept: libcurl cannot be shut down while another
+// client may still hold a handle.
+const CurlLibrary& Curl() {
+  static const CurlLibrary library = [] {
+    CurlLibrary curl;
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* reason = dlerror();
+      curl.error = std::string("libcurl cannot be loaded: ") + (reason != nullptr ? reason : "");
+      return curl;
+    }
+    const bool found = Find(handle, curl.globalInit, "curl_global_init") &&
+                       Find(handle, curl.easyInit, "curl_easy_init") &&
+                       Find(handle, curl.easyCleanup, "curl_easy_cleanup") &&
+                       Find(handle, curl.easyReset, "curl_easy_reset") &&
+                       Find(handle, curl.setopt, "curl_easy_setopt") &&
+                       Find(handle, curl.perform, "curl_easy_perform") &&
+                       Find(handle, curl.getinfo, "curl_easy_getinfo") &&
+                       Find(handle, curl.errorText, "curl_easy_strerror") &&
+                       Find(handle, curl.slistAppend, "curl_slist_append") &&
+                       Find(handle, curl.slistFreeAll, "curl_slist_free_all");
+    if (!found) {
+      curl.error = "libcurl lacks a function the program needs";
+      return curl;
+    }
+    const CURLcode result = curl.globalInit(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK) {
+      curl.error = std::string("libcurl cannot start: ") + curl.errorText(result);
+    }
+    return curl;
+  }();
+  return library;
+}
 
 // What the callbacks of one transfer collect.
 struct Transfer {
@@ -72,12 +129,12 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 }
 
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl().slistFreeAll(list); }
 };
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 bool Append(Slist& list, const std::string& line) {
-  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+  curl_slist* grown = Curl().slistAppend(list.get(), line.c_str());
   if (grown == nullptr) return false;
   list.release();
   list.reset(grown);
@@ -92,30 +149,23 @@ HttpResponse Failure(int status, int code, std::string error) {
   return response;
 }
 
-void InitialiseCurlOnce() {
-  static std::once_flag once;
-  static CURLcode result = CURLE_OK;
-  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (result != CURLE_OK) {
-    throw std::runtime_error(std::string("libcurl cannot start: ") + curl_easy_strerror(result));
-  }
-}
-
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
-  InitialiseCurlOnce();
-  curl_ = curl_easy_init();
-  if (curl_ == nullptr) throw std::runtime_error("libcurl cannot create a transfer handle");
-}
+CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {}
 
-CurlHttpClient::~CurlHttpClient() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+CurlHttpClient::~CurlHttpClient() {
+  if (curl_ != nullptr) Curl().easyCleanup(static_cast<CURL*>(curl_));
+}
 
 HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
   const bool isGet = request.method == "GET";
   if (!isGet && request.method != "POST") {
     return Failure(0, 0, "unsupported HTTP method " + request.method);
   }
+  const CurlLibrary& lib = Curl();
+  if (!lib.error.empty()) return Failure(0, 0, lib.error);
+  if (curl_ == nullptr) curl_ = lib.easyInit();
+  if (curl_ == nullptr) return Failure(0, 0, "libcurl cannot create a transfer handle");
   Slist headers;
   for (const std::string& header : request.headers) {
     // A line break inside a header would let the caller's text write further header lines.
@@ -125,47 +175,46 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     if (!Append(headers, header)) return Failure(0, 0, "out of memory for request headers");
   }
   CURL* curl = static_cast<CURL*>(curl_);
-  curl_easy_reset(curl);
+  lib.easyReset(curl);
   Transfer transfer;
   transfer.cancel = request.cancel;
   transfer.maxBodyBytes = limits_.maxBodyBytes;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.setopt(curl, CURLOPT_URL, request.url.c_str());
+  lib.setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   // Only reads follow redirects: a post answered by one has not been taken where it was sent
   // (and following it would turn it into a read of another page that looks like success).
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, isGet ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "RssMobbit");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  lib.setopt(curl, CURLOPT_FOLLOWLOCATION, isGet ? 1L : 0L);
+  lib.setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
+  lib.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+  lib.setopt(curl, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+  lib.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+  lib.setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip");
+  lib.setopt(curl, CURLOPT_USERAGENT, "RssMobbit");
+  lib.setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  lib.setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib.setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  lib.setopt(curl, CURLOPT_HEADERDATA, &transfer);
   if (request.cancel != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
   }
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  if (headers) lib.setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   if (!isGet) {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    lib.setopt(curl, CURLOPT_POST, 1L);
+    lib.setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    lib.setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
   }
-  if (request.http10) curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+  if (request.http10) lib.setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
 
-  CURLcode result = curl_easy_perform(curl);
+  CURLcode result = lib.perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   const int code = static_cast<int>(status);
 
   if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
@@ -174,7 +223,7 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
         "the response is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
   }
   if (result != CURLE_OK) {
-    std::string reason = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
+    std::string reason = errorBuffer[0] != '\0' ? errorBuffer : lib.errorText(result);
     if (result == CURLE_ABORTED_BY_CALLBACK) reason = "the request was cancelled";
     return Failure(code, static_cast<int>(result), reason);
   }

@@ -1,5 +1,6 @@
 #include "platform/qt/DesktopDoNotDisturb.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 
 #include <QDBusConnection>
@@ -20,10 +21,45 @@ constexpr int kBusTimeoutMs = 250;
 
 }  // namespace
 
+// GSettings is opened from the library at the first question: linked, it and the six libraries
+// under it would be mapped into every mascot, on desktops that have no GNOME settings as well.
 struct DesktopDoNotDisturb::Gnome {
+  void* library = nullptr;
+  decltype(&g_settings_schema_source_get_default) sourceDefault = nullptr;
+  decltype(&g_settings_schema_source_lookup) lookup = nullptr;
+  decltype(&g_settings_schema_has_key) hasKey = nullptr;
+  decltype(&g_settings_schema_unref) schemaUnref = nullptr;
+  decltype(&g_settings_new) settingsNew = nullptr;
+  decltype(&g_settings_get_boolean) getBoolean = nullptr;
+  decltype(&g_object_unref) objectUnref = nullptr;
   GSettings* settings = nullptr;
+
+  // Left empty (no library) when GIO or one of its functions is missing.
+  Gnome() {
+    library = dlopen("libgio-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) return;
+    const bool found =
+        Find(sourceDefault, "g_settings_schema_source_get_default") &&
+        Find(lookup, "g_settings_schema_source_lookup") &&
+        Find(hasKey, "g_settings_schema_has_key") && Find(schemaUnref, "g_settings_schema_unref") &&
+        Find(settingsNew, "g_settings_new") && Find(getBoolean, "g_settings_get_boolean") &&
+        Find(objectUnref, "g_object_unref");
+    if (!found) {
+      dlclose(library);
+      library = nullptr;
+    }
+  }
   ~Gnome() {
-    if (settings != nullptr) g_object_unref(settings);
+    if (settings != nullptr) objectUnref(settings);
+    // Left loaded: GIO's types and threads cannot be taken out of a running process.
+  }
+  Gnome(const Gnome&) = delete;
+  Gnome& operator=(const Gnome&) = delete;
+
+  template <typename Function>
+  bool Find(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
   }
 };
 
@@ -34,13 +70,17 @@ DesktopDoNotDisturb::~DesktopDoNotDisturb() = default;
 void DesktopDoNotDisturb::Prepare() const {
   prepared_ = true;
   // GSettings aborts on a schema or key it does not have, so both are looked up first.
-  if (GSettingsSchemaSource* source = g_settings_schema_source_get_default()) {
-    if (GSettingsSchema* schema = g_settings_schema_source_lookup(source, kGnomeSchema, TRUE)) {
-      if (g_settings_schema_has_key(schema, kGnomeKey)) {
-        gnome_ = std::make_unique<Gnome>();
-        gnome_->settings = g_settings_new(kGnomeSchema);
+  auto gnome = std::make_unique<Gnome>();
+  if (gnome->library != nullptr) {
+    if (GSettingsSchemaSource* source = gnome->sourceDefault()) {
+      if (GSettingsSchema* schema = gnome->lookup(source, kGnomeSchema, TRUE)) {
+        const bool hasKey = gnome->hasKey(schema, kGnomeKey);
+        gnome->schemaUnref(schema);
+        if (hasKey) {
+          gnome->settings = gnome->settingsNew(kGnomeSchema);
+          gnome_ = std::move(gnome);
+        }
       }
-      g_settings_schema_unref(schema);
     }
   }
   // Only a session bus that is already there: with none, the bus library would start one of its
@@ -52,7 +92,7 @@ void DesktopDoNotDisturb::Prepare() const {
 
 bool DesktopDoNotDisturb::IsOn() const {
   if (!prepared_) Prepare();
-  if (gnome_ && !g_settings_get_boolean(gnome_->settings, kGnomeKey)) return true;
+  if (gnome_ && !gnome_->getBoolean(gnome_->settings, kGnomeKey)) return true;
   if (!sessionBus_) return false;
   QDBusConnection bus = QDBusConnection::sessionBus();
   // Asking a service that is not running would have the bus start it.

@@ -171,7 +171,9 @@ void QtPeer::CreateEdit(int controlId, const QRect& client) {
 
 void QtPeer::SetTimer(std::uintptr_t id, int periodMs) {
   KillTimer(id);
-  timers_[id] = startTimer(std::max(periodMs, kMinimumTimerPeriod));
+  // Exact: a coarse timer may come up to 5 % early, before the frame it was planned for is due,
+  // and then the window wakes twice for one frame.
+  timers_[id] = startTimer(std::max(periodMs, kMinimumTimerPeriod), Qt::PreciseTimer);
 }
 
 void QtPeer::KillTimer(std::uintptr_t id) {
@@ -190,9 +192,9 @@ void QtPeer::timerEvent(QTimerEvent* event) {
   }
 }
 
-void QtPeer::paintEvent(QPaintEvent*) {
+void QtPeer::paintEvent(QPaintEvent* event) {
   if (kind_ == WindowKind::kEditHost) return;
-  if (kind_ != WindowKind::kTextOverlay && CopyIntoBackingStore()) return;
+  if (kind_ != WindowKind::kTextOverlay && CopyIntoBackingStore(event->rect())) return;
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(rect(), Qt::transparent);
@@ -208,7 +210,7 @@ void QtPeer::paintEvent(QPaintEvent*) {
   }
 }
 
-bool QtPeer::CopyIntoBackingStore() {
+bool QtPeer::CopyIntoBackingStore(const QRect& area) {
   // A picture that covers the window exactly goes into the window's image row by row. Drawn with
   // a painter, the raster engine hands an image of this size to its pool of threads and wakes
   // them at every frame.
@@ -221,9 +223,13 @@ bool QtPeer::CopyIntoBackingStore() {
       target->width() < picture_.width() || target->height() < picture_.height()) {
     return false;
   }
-  const auto bytes = static_cast<std::size_t>(picture_.bytesPerLine());
-  for (int row = 0; row < picture_.height(); ++row) {
-    std::memcpy(target->scanLine(row), picture_.constScanLine(row), bytes);
+  // Only what is repainted: the rest of the window's image still holds the picture shown before,
+  // which is this one outside the area that changed.
+  const QRect copied = area & picture_.rect();
+  const auto offset = static_cast<std::size_t>(copied.left()) * 4;
+  const auto bytes = static_cast<std::size_t>(copied.width()) * 4;
+  for (int row = copied.top(); row <= copied.bottom(); ++row) {
+    std::memcpy(target->scanLine(row) + offset, picture_.constScanLine(row) + offset, bytes);
   }
   return true;
 }

@@ -66,7 +66,7 @@ class QtPeer final : public QWidget {
   WindowKind kind_;
   TextLayoutPainter& textPainter_;
   // Copies the picture straight into the window's backing store; false when it cannot.
-  bool CopyIntoBackingStore();
+  bool CopyIntoBackingStore(const QRect& area);
   QImage picture_;
   AlphaMask mask_;
   bool presented_ = false;

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32PresentSurface.h"
 
+#include <cstdint>
 #include <cstring>
 
 Win32PresentSurface::~Win32PresentSurface() {
@@ -8,16 +9,50 @@ Win32PresentSurface::~Win32PresentSurface() {
 }
 
 bool Win32PresentSurface::Show(HWND hwnd, const Bitmap& picture, POINT place) {
-  if (picture.Empty() || !Fit(picture.Width(), picture.Height())) return false;
+  if (picture.Empty()) return false;
+  const bool fresh = dib_ == nullptr || picture.Width() != width_ || picture.Height() != height_;
+  if (!Fit(picture.Width(), picture.Height())) return false;
   // GDI may still hold batched work on the section; its bits are ours only after a flush.
   GdiFlush();
-  std::memcpy(bits_, picture.Pixels().data(), picture.Pixels().size());
+  // Only the rows that changed are copied, and only they are marked dirty: a blink changes the
+  // eyes, a move nothing at all, and the system then sends only that part of the picture on.
+  RECT dirty{0, 0, width_, height_};
+  if (fresh) {
+    std::memcpy(bits_, picture.Pixels().data(), picture.Pixels().size());
+  } else {
+    dirty = CopyChangedRows(picture);
+  }
   SIZE size{width_, height_};
   POINT source{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   // No destination DC: a null one stands for the screen's, which needs no GetDC per frame.
-  return UpdateLayeredWindow(hwnd, nullptr, &place, &size, memory_, &source, 0, &blend,
-                             ULW_ALPHA) != FALSE;
+  UPDATELAYEREDWINDOWINFO info{};
+  info.cbSize = sizeof info;
+  info.pptDst = &place;
+  info.psize = &size;
+  info.hdcSrc = memory_;
+  info.pptSrc = &source;
+  info.pblend = &blend;
+  info.dwFlags = ULW_ALPHA;
+  info.prcDirty = &dirty;
+  return UpdateLayeredWindowIndirect(hwnd, &info) != FALSE;
+}
+
+RECT Win32PresentSurface::CopyChangedRows(const Bitmap& picture) {
+  const auto pitch = static_cast<std::size_t>(width_) * 4;
+  auto* rows = static_cast<std::uint8_t*>(bits_);
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < height_; ++y) {
+    std::uint8_t* shown = rows + static_cast<std::size_t>(y) * pitch;
+    if (std::memcmp(shown, picture.Row(y), pitch) == 0) continue;
+    std::memcpy(shown, picture.Row(y), pitch);
+    if (top < 0) top = y;
+    bottom = y + 1;
+  }
+  // Nothing new (a move): one row stands for the picture, so the update is never an empty one.
+  if (top < 0) return RECT{0, 0, width_, 1};
+  return RECT{0, top, width_, bottom};
 }
 
 bool Win32PresentSurface::Fit(int width, int height) {

@@ -24,6 +24,9 @@ class Win32PresentSurface {
 
  private:
   bool Fit(int width, int height);
+  // Copies the rows of `picture` (of the section's size) that differ from the section's; returns
+  // the band they span, or the first row when none did.
+  RECT CopyChangedRows(const Bitmap& picture);
   void Free();
 
   HDC memory_ = nullptr;

@@ -239,3 +239,24 @@ TEST(IdleTicks, WakesAtTheNextTickWhenItMatters) {
 }
 
 }  // namespace
+
+// The window plans from its beat, while a frame's time runs from its draw, which comes after the
+// beat, and the planning a moment after that: the tick planned is the first whose beat finds the
+// frame due, never the one before it, which would wake the window for nothing.
+TEST(IdleTicks, PlansTheFrameFromTheBeat) {
+  constexpr std::int64_t kBeat = 7029;  // the blink's 7 s frame ends between two beats
+  for (int drawnAfter : {0, 1, 5, 20, 32}) {
+    for (int plannedAfterDraw : {0, 2}) {
+      SCOPED_TRACE(std::to_string(drawnAfter) + " ms, then " + std::to_string(plannedAfterDraw));
+      Mascot mascot;
+      mascot.clock.ms = kBeat + drawnAfter;
+      mascot.skin.Draw();  // the blink's 100 ms frame
+      mascot.clock.ms += plannedAfterDraw;
+      const int due = mascot.behaviour.TicksUntilDue(kTickMs, drawnAfter + plannedAfterDraw);
+      mascot.clock.ms = kBeat + std::int64_t{due} * kTickMs;
+      EXPECT_TRUE(mascot.skin.IsFrameDue());
+      mascot.clock.ms -= kTickMs;
+      EXPECT_FALSE(mascot.skin.IsFrameDue());
+    }
+  }
+}
