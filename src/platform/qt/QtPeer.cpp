@@ -25,6 +25,8 @@ Qt::WindowFlags FlagsFor(WindowKind kind, bool owned) {
       (owned ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
   if (kind != WindowKind::kEditHost) flags |= Qt::WindowDoesNotAcceptFocus;
   if (kind == WindowKind::kTextOverlay) flags |= Qt::WindowTransparentForInput;
+  // Where the window manager would tile or centre them, the windows keep their own positions.
+  if (X11WindowState::BypassesWindowManager()) flags |= Qt::X11BypassWindowManagerHint;
   return flags;
 }
 
@@ -248,7 +250,12 @@ void QtPeer::mouseMoveEvent(QMouseEvent* event) {
   if (port_) port_->OnPeerMouse(handle_, *event, kWmMouseMove);
 }
 
+void QtPeer::enterEvent(QEnterEvent*) {
+  if (kind_ == WindowKind::kEditHost) X11WindowState::SetKeyboardOnClick(*this, true);
+}
+
 void QtPeer::leaveEvent(QEvent*) {
+  if (kind_ == WindowKind::kEditHost) X11WindowState::SetKeyboardOnClick(*this, false);
   if (port_) port_->OnPeerLeave(handle_);
 }
 
