@@ -17,6 +17,7 @@
 
 #include "platform/qt/AttentionRefusal.h"
 #include "platform/qt/QtPeer.h"
+#include "platform/qt/TopmostKeeper.h"
 #include "platform/qt/X11WindowState.h"
 #include "window/Messages.h"
 #include "window/Window.h"
@@ -90,6 +91,10 @@ QtPort::QtPort(const Codepage& codepage)
   if (app == nullptr) return;
   attentionRefusal_ = std::make_unique<AttentionRefusal>();
   app->installNativeEventFilter(attentionRefusal_.get());
+  if (X11WindowState::BypassesWindowManager()) {
+    topmostKeeper_ = std::make_unique<TopmostKeeper>([this] { RaiseTopmost(); });
+    app->installNativeEventFilter(topmostKeeper_.get());
+  }
   for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
   QObject::connect(app, &QGuiApplication::screenAdded, mailbox_.get(), [this](QScreen* screen) {
     WatchScreen(screen);
@@ -135,6 +140,9 @@ std::vector<WindowHandle> QtPort::OwnedWindows(WindowHandle owner) const {
 QtPort::~QtPort() {
   if (attentionRefusal_ && QCoreApplication::instance() != nullptr) {
     QCoreApplication::instance()->removeNativeEventFilter(attentionRefusal_.get());
+  }
+  if (topmostKeeper_ && QCoreApplication::instance() != nullptr) {
+    QCoreApplication::instance()->removeNativeEventFilter(topmostKeeper_.get());
   }
   while (!trays_.empty()) RemoveTray(trays_.begin());
   // Windows the program left alive get no more messages; their widgets simply go.
@@ -292,6 +300,14 @@ void QtPort::RaiseWithOwned(WindowHandle handle) {
   if (!rec) return;
   if (rec->peer->isVisible()) rec->peer->raise();
   for (WindowHandle owned : ownership_.AllOwned(handle)) RaiseWithOwned(owned);
+}
+
+void QtPort::RaiseTopmost() {
+  std::vector<WindowHandle> topmost;
+  for (const auto& [value, rec] : windows_) {
+    if (rec.topmost && rec.peer->isVisible()) topmost.push_back(rec.handle);
+  }
+  for (WindowHandle handle : topmost) RaiseWithOwned(handle);
 }
 
 bool QtPort::IsVisible(WindowHandle handle) const {
