@@ -31,6 +31,7 @@ class QtPeer final : public QWidget {
   // Shows `picture` (premultiplied BGRA, device pixels at `scale` per window pixel) as the whole
   // window at (x, y), its size included.
   void Present(const Bitmap& picture, int x, int y, double scale = 1.0);
+  bool Presented() const { return presented_; }
   const QImage& Picture() const { return picture_; }
   const AlphaMask& Mask() const { return mask_; }
   // Whether a point of the window takes the mouse: transparent pixels of a layered window and

@@ -230,7 +230,10 @@ WindowHandle QtPort::OwnerOf(WindowHandle handle) const {
 }
 
 void QtPort::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
-  if (Record* rec = Lookup(handle)) rec->peer->Present(picture, x, y, ScaleAt(Point{x, y}));
+  Record* rec = Lookup(handle);
+  if (!rec) return;
+  rec->peer->Present(picture, x, y, ScaleAt(Point{x, y}));
+  if (rec->shown && !rec->peer->isVisible()) ScheduleMap();
 }
 
 Rect QtPort::WindowRect(WindowHandle handle) const {
@@ -269,10 +272,26 @@ void QtPort::Show(WindowHandle handle, bool visible) {
   // Mapped once the program is back in the event loop: a window shown before it is moved and
   // presented (a balloon's pieces are) then appears where it belongs with its picture, and the
   // pieces shown in one pass appear together.
+  ScheduleMap();
+}
+
+void QtPort::ScheduleMap() {
   if (mapPending_) return;
   mapPending_ = true;
   QMetaObject::invokeMethod(
       mailbox_.get(), [this] { MapShown(); }, Qt::QueuedConnection);
+}
+
+bool QtPort::ShowsNothingYet(const Record& rec) const {
+  if (rec.kind != WindowKind::kLayeredPopup && rec.kind != WindowKind::kLayeredToolWindow) {
+    return false;
+  }
+  if (rec.peer->Presented()) return false;
+  for (WindowHandle owned : ownership_.Owned(rec.handle)) {
+    const Record* ownedRec = Lookup(owned);
+    if (ownedRec != nullptr && ownedRec->shown) return false;
+  }
+  return true;
 }
 
 void QtPort::MapShown() {
@@ -281,6 +300,10 @@ void QtPort::MapShown() {
   // Handles grow with creation, so an owner is mapped before the windows it owns.
   for (auto& [value, rec] : windows_) {
     if (!rec.shown || rec.peer->isVisible() || ownership_.Going(rec.handle)) continue;
+    // A layered window with no picture yet (a balloon holding pieces still to come) waits for
+    // its picture or its first piece: mapped alone it would be a window the window manager and
+    // the compositor handle for nothing, and the balloon would appear in two steps.
+    if (ShowsNothingYet(rec)) continue;
     const Record* owner = rec.owner ? Lookup(rec.owner) : nullptr;
     if (owner != nullptr && !owner->peer->isVisible()) continue;
     // Window managers drop these states when a window is withdrawn: set before every map.

@@ -137,6 +137,8 @@ class QtPort final : public Port {
   void RaiseWithOwned(WindowHandle handle);
   void RaiseTopmost();
   void MapShown();
+  void ScheduleMap();
+  bool ShowsNothingYet(const Record& rec) const;
   void DestroyOne(WindowHandle handle);
   void ApplyCursor();
   void RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it);
