@@ -151,6 +151,55 @@ dk_tray_item() {
     RegisteredStatusNotifierItems 2>/dev/null | grep -o "'[^']*'" | head -1 | tr -d "'"
 }
 dk_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
+# The window the X server gives a click at a point (the one the pointer is in: input shapes
+# count) is ours, or a frame around one of ours.
+dk_ours_at() {  # dk_ours_at PID X Y
+  local at root id
+  at=$(xdotool mousemove "$2" "$3" sleep 0.2 getmouselocation --shell 2>/dev/null |
+    awk -F= '/^WINDOW=/ {print $2}')
+  root=$(xwininfo -root -int 2>/dev/null | awk '/Window id:/ {print $4}')
+  [ -n "$at" ] && [ "$at" != "$root" ] || return 1
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    [ "$id" = "$at" ] && return 0
+    xwininfo -tree -int -id "$at" 2>/dev/null | grep -qw "$id" && return 0
+  done
+  return 1
+}
+dk_not_ours_at() { ! dk_ours_at "$@"; }
+dk_holds() {  # dk_holds " ID ID ... " WINDOW...: one of the windows is in the list
+  local id list=$1
+  shift
+  for id in "$@"; do [[ $list == *" $id "* ]] && return 0; done
+  return 1
+}
+# Clicks through at the first point and are taken at the second.
+dk_lets_through() { dk_not_ours_at "$1" "$2" "$3" && dk_ours_at "$1" "$4" "$5"; }
+# Map notifications of the root's children, each line "SECONDS WINDOW" (decimal), from now on
+# into FILE; the watcher's pid is registered.
+dk_watch_maps() {  # dk_watch_maps FILE
+  xev -root -event substructure > >(perl -MTime::HiRes=time -ne '
+    BEGIN { $| = 1 } $m = 1, next if /^MapNotify/;
+    if ($m && /event 0x[0-9a-f]+, window (0x[0-9a-f]+)/) { printf "%.3f %d\n", time, hex $1 }
+    $m = 0;' >"$1") 2>/dev/null &
+  pids+=($!)
+}
+# Seconds between the first and the last map of the windows of ours (or their frames) in a map
+# log, leaving out the windows that hold any of the given ones; then how many there were.
+dk_map_spread() {  # dk_map_spread PID LOG EXCLUDED...
+  local pid=$1 log=$2 t w tree ids first="" last="" count=0
+  shift 2
+  ids=$(xdotool search --pid "$pid" 2>/dev/null)
+  while read -r t w; do
+    tree=" $w $(xwininfo -tree -int -id "$w" 2>/dev/null | grep -o '[0-9]\{4,\}' | tr '\n' ' ')"
+    dk_holds "$tree" "$@" && continue
+    dk_holds "$tree" $ids || continue
+    [ -n "$first" ] || first=$t
+    last=$t
+    count=$((count + 1))
+  done <"$log"
+  [ -n "$first" ] || return 1
+  awk -v a="$first" -v b="$last" -v n="$count" 'BEGIN {printf "%.3f %d\n", b - a, n}'
+}
 dk_shown() { [ -n "$(dk_mascot "$1")" ]; }
 dk_hidden() { [ -z "$(dk_mascot "$1")" ]; }
 
@@ -164,6 +213,8 @@ desktop_checks() {  # desktop_checks NAME
   local typing_in
   typing_in=$(xdotool getwindowfocus 2>/dev/null)
 
+  dk_watch_maps "$work/maps"
+  local watcher=${pids[-1]}
   "$program" --demo >"$work/mascot.log" 2>&1 &
   pid=$!
   pids+=($pid)
@@ -190,6 +241,14 @@ desktop_checks() {  # desktop_checks NAME
   dk_check balloonskip "the balloon's pieces are not in the task list, no urgency" dk_states_ok $pid
   dk_check balloontransient "no piece transient for an unmapped window" dk_transients_ok $pid
   dk_check balloonfocus "the keyboard stayed with the terminal" dk_kept_keyboard
+  # Its pieces are mapped in one pass: on the screen they appear together, not one by one. Within
+  # a tenth of a second: pieces mapped in one pass arrive 5 to 60 ms apart here on every desktop
+  # under load, while the balloons seen building up took 0.13 to 0.4 s.
+  kill "$watcher" 2>/dev/null
+  local spread pieces
+  read -r spread pieces < <(dk_map_spread $pid "$work/maps" "${mascot:-0}" || echo 9 0)
+  dk_check together "the balloon's $pieces pieces appeared together ($spread s apart)" \
+    awk -v s="$spread" -v n="$pieces" 'BEGIN {exit !(n > 1 && s <= 0.1)}'
 
   # 隠す with the balloon open, then a second start brings it back.
   dk_menu $pid "$mascot" Down Return
@@ -206,6 +265,37 @@ desktop_checks() {  # desktop_checks NAME
   dk_check skip2 "after hide and show still not in the task list, no urgency" dk_states_ok $pid
   dk_check focus2 "the restored mascot took no focus" dk_kept_keyboard
   dk_shot "$shot-restored"
+
+  # The mouse: a transparent pixel (the picture's bottom left corner) lets the click through, an
+  # opaque one (the sign the mascot holds) takes it, and a drag moves the mascot.
+  local mx=0 my=0 mw=0 mh=0 moved
+  read -r mx my mw mh < <(dk_geometry "${mascot:-0}" || echo 0 0 0 0)
+  dk_check clickthrough "a click on a transparent pixel goes to the window below" \
+    dk_lets_through $pid $((mx + 5)) $((my + mh - 5)) $((mx + mw * 2 / 3)) $((my + mh * 3 / 4))
+  xdotool mousemove $((mx + mw * 2 / 3)) $((my + mh * 3 / 4)) mousedown 1 sleep 0.2 \
+    mousemove_relative -- -100 -75 sleep 0.2 mousemove_relative -- -100 -75 sleep 0.2 mouseup 1
+  sleep 0.5
+  moved=$(dk_geometry "$(dk_mascot $pid)")
+  # It hangs from the cursor where the hand holds it: 60 % across, 25 % down.
+  dk_check drag "a drag moves it with the mouse ($mx $my -> ${moved% * *})" \
+    test "${moved% * *}" = "$((mx + mw * 2 / 3 - 200 - mw * 60 / 100)) $((my + mh * 3 / 4 - 150 - mh * 25 / 100))"
+
+  # 常に手前に表示 on, then a maximised window is opened and clicked: the mascot stays above it.
+  mascot=$(dk_mascot $pid)
+  dk_menu $pid "$mascot" Down Down Down Return
+  xterm -maximized >/dev/null 2>&1 &
+  local cover=$!
+  pids+=($cover)
+  dk_until 5 bash -c "xdotool search --onlyvisible --pid $cover >/dev/null 2>&1"
+  sleep 1
+  xdotool mousemove 300 300 click 1
+  sleep 0.5
+  read -r mx my mw mh < <(dk_geometry "${mascot:-0}" || echo 0 0 0 0)
+  dk_shot "$shot-ontop"
+  dk_check ontop "once 常に手前に表示 is on it stays above a maximised window" \
+    dk_ours_at $pid $((mx + mw * 2 / 3)) $((my + mh * 3 / 4))
+  kill $cover 2>/dev/null
+  sleep 0.5
 
   # A StatusNotifier tray (Xfce's panel here): its click is Activate, and its menu is ours.
   local item
