@@ -145,6 +145,22 @@ void QtPeer::ApplyMask(AlphaMask mask) {
   }
 }
 
+bool QtPeer::nativeEvent(const QByteArray& eventType, void* message, qintptr*) {
+  // A window manager that frames a window reads its input shape when it takes the window on and
+  // then hears only of changes: the shape set before the map never reaches the frame, whose
+  // full rectangle would take the clicks meant for the window below (openbox's does). Set again
+  // once mapped, it does.
+  if (!X11WindowState::IsMapNotify(eventType, message)) return false;
+  const bool layered =
+      kind_ == WindowKind::kLayeredPopup || kind_ == WindowKind::kLayeredToolWindow;
+  if (kind_ == WindowKind::kTextOverlay || (layered && (!presented_ || mask_.Empty()))) {
+    X11WindowState::SetTakesInput(*this, false);
+  } else if (layered && mask().isEmpty()) {
+    X11WindowState::SetInputShape(*this, mask_.Region());
+  }
+  return false;
+}
+
 bool QtPeer::TakesMouseAt(QPoint local) const {
   if (!rect().contains(local)) return false;
   switch (kind_) {

@@ -59,6 +59,7 @@ class QtPeer final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   void ApplyMask(AlphaMask mask);

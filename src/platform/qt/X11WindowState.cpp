@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
@@ -192,6 +193,12 @@ void X11WindowState::SetTakesInput(QWidget& widget, bool takesInput) {
                          XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, 0, nullptr);
   }
   xcb_flush(connection);
+}
+
+bool X11WindowState::IsMapNotify(const QByteArray& eventType, const void* message) {
+  if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  return (event->response_type & ~0x80) == XCB_MAP_NOTIFY;
 }
 
 void X11WindowState::SetInputShape(QWidget& widget, const QRegion& shape) {

@@ -3,6 +3,7 @@
 // platforms (the offscreen one of the tests, for example).
 #include <cstdint>
 
+class QByteArray;
 class QRegion;
 class QWidget;
 
@@ -49,6 +50,9 @@ void SetTakesInput(QWidget& widget, bool takesInput);
 // outline, and a compositor may lose the pieces of a window shaped before it was mapped, so only
 // the input shape should follow the picture. Asked again every few seconds.
 bool Composited();
+
+// Whether a native event Qt hands a window is the X server's word that the window is mapped.
+bool IsMapNotify(const QByteArray& eventType, const void* message);
 
 // The window takes the mouse only inside `shape` (window coordinates), whatever its outline.
 void SetInputShape(QWidget& widget, const QRegion& shape);
