@@ -24,6 +24,11 @@ declare -A own_faults=()
 dk_own_faults() {  # dk_own_faults DESKTOP
   own_faults=()
   case $1 in
+    openbox)
+      local one_by_one="openbox takes new windows on one at a time, 10 to 15 ms each under picom"
+      one_by_one+=" here (any program's): pieces mapped in one pass reach the screen 0.1-0.15 s apart"
+      own_faults=([together]=$one_by_one)
+      ;;
     weston)
       local mouse="weston's headless Xwayland segfaults at the first XTEST pointer event (an"
       mouse+=" xterm alone too; its seat has no pointer), ending every X program: no mouse check,"
@@ -174,27 +179,36 @@ dk_tray_item() {
     RegisteredStatusNotifierItems 2>/dev/null | grep -o "'[^']*'" | head -1 | tr -d "'"
 }
 dk_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
+# A window and the one holding it among the root's children (its frame, where it has one),
+# decimal; nothing for a window that is gone.
+dk_and_frame() {
+  local id=$1 parent root
+  root=$(xwininfo -root -int 2>/dev/null | awk '/Window id:/ {print $4}')
+  echo "$id"
+  for _ in 1 2 3 4 5 6; do
+    parent=$(xwininfo -children -int -id "$id" 2>/dev/null | awk '/Parent window id:/ {print $4}')
+    [ -n "$parent" ] || return 0
+    if [ "$parent" = "$root" ]; then
+      echo "$id"
+      return 0
+    fi
+    id=$parent
+  done
+}
+# Our windows and their frames, one a line.
+dk_ours_and_frames() {
+  local id
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do dk_and_frame "$id"; done | sort -u
+}
 # The window the X server gives a click at a point (the one the pointer is in: input shapes
 # count) is ours, or a frame around one of ours.
 dk_ours_at() {  # dk_ours_at PID X Y
-  local at root id
+  local at
   at=$(xdotool mousemove "$2" "$3" sleep 0.2 getmouselocation --shell 2>/dev/null |
     awk -F= '/^WINDOW=/ {print $2}')
-  root=$(xwininfo -root -int 2>/dev/null | awk '/Window id:/ {print $4}')
-  [ -n "$at" ] && [ "$at" != "$root" ] || return 1
-  for id in $(xdotool search --pid "$1" 2>/dev/null); do
-    [ "$id" = "$at" ] && return 0
-    xwininfo -tree -int -id "$at" 2>/dev/null | grep -qw "$id" && return 0
-  done
-  return 1
+  [ -n "$at" ] && dk_ours_and_frames "$1" | grep -qx "$at"
 }
 dk_not_ours_at() { ! dk_ours_at "$@"; }
-dk_holds() {  # dk_holds " ID ID ... " WINDOW...: one of the windows is in the list
-  local id list=$1
-  shift
-  for id in "$@"; do [[ $list == *" $id "* ]] && return 0; done
-  return 1
-}
 # Clicks through at the first point and are taken at the second.
 dk_lets_through() { dk_not_ours_at "$1" "$2" "$3" && dk_ours_at "$1" "$4" "$5"; }
 # Map notifications of the root's children, each line "SECONDS WINDOW" (decimal), from now on
@@ -209,13 +223,12 @@ dk_watch_maps() {  # dk_watch_maps FILE
 # Seconds between the first and the last map of the windows of ours (or their frames) in a map
 # log, leaving out the windows that hold any of the given ones; then how many there were.
 dk_map_spread() {  # dk_map_spread PID LOG EXCLUDED...
-  local pid=$1 log=$2 t w tree ids first="" last="" count=0
+  local pid=$1 log=$2 t w id ours left="" first="" last="" count=0
   shift 2
-  ids=$(xdotool search --pid "$pid" 2>/dev/null)
+  ours=" $(dk_ours_and_frames "$pid" | tr '\n' ' ')"
+  for id in "$@"; do left+=" $(dk_and_frame "$id" | tr '\n' ' ')"; done
   while read -r t w; do
-    tree=" $w $(xwininfo -tree -int -id "$w" 2>/dev/null | grep -o '[0-9]\{4,\}' | tr '\n' ' ')"
-    dk_holds "$tree" "$@" && continue
-    dk_holds "$tree" $ids || continue
+    [[ $ours == *" $w "* && " $left " != *" $w "* ]] || continue
     [ -n "$first" ] || first=$t
     last=$t
     count=$((count + 1))
