@@ -24,11 +24,6 @@ declare -A own_faults=()
 dk_own_faults() {  # dk_own_faults DESKTOP
   own_faults=()
   case $1 in
-    openbox)
-      local one_by_one="openbox takes new windows on one at a time, 10 to 15 ms each under picom"
-      one_by_one+=" here (any program's): pieces mapped in one pass reach the screen 0.1-0.15 s apart"
-      own_faults=([together]=$one_by_one)
-      ;;
     weston)
       local mouse="weston's headless Xwayland segfaults at the first XTEST pointer event (an"
       mouse+=" xterm alone too; its seat has no pointer), ending every X program: no mouse check,"
@@ -221,20 +216,22 @@ dk_watch_maps() {  # dk_watch_maps FILE
   pids+=($!)
 }
 # Seconds between the first and the last map of the windows of ours (or their frames) in a map
-# log, leaving out the windows that hold any of the given ones; then how many there were.
+# log, leaving out the windows that hold any of the given ones; then how many there were, and the
+# longest pause between two of them.
 dk_map_spread() {  # dk_map_spread PID LOG EXCLUDED...
-  local pid=$1 log=$2 t w id ours left="" first="" last="" count=0
+  local pid=$1 log=$2 t w id ours left="" first="" last="" count=0 gap=0
   shift 2
   ours=" $(dk_ours_and_frames "$pid" | tr '\n' ' ')"
   for id in "$@"; do left+=" $(dk_and_frame "$id" | tr '\n' ' ')"; done
   while read -r t w; do
     [[ $ours == *" $w "* && " $left " != *" $w "* ]] || continue
     [ -n "$first" ] || first=$t
+    [ -z "$last" ] || gap=$(awk -v g="$gap" -v a="$last" -v b="$t" 'BEGIN {print (b - a > g) ? b - a : g}')
     last=$t
     count=$((count + 1))
   done <"$log"
   [ -n "$first" ] || return 1
-  awk -v a="$first" -v b="$last" -v n="$count" 'BEGIN {printf "%.3f %d\n", b - a, n}'
+  awk -v a="$first" -v b="$last" -v n="$count" -v g="$gap" 'BEGIN {printf "%.3f %d %.3f\n", b - a, n, g}'
 }
 dk_shown() { [ -n "$(dk_mascot "$1")" ]; }
 dk_hidden() { [ -z "$(dk_mascot "$1")" ]; }
@@ -279,14 +276,15 @@ desktop_checks() {  # desktop_checks NAME
   dk_check balloonskip "the balloon's pieces are not in the task list, no urgency" dk_states_ok $pid
   dk_check balloontransient "no piece transient for an unmapped window" dk_transients_ok $pid
   dk_check balloonfocus "the keyboard stayed with the terminal" dk_kept_keyboard
-  # Its pieces are mapped in one pass: on the screen they appear together, not one by one. Within
-  # a tenth of a second: pieces mapped in one pass arrive 5 to 60 ms apart here on every desktop
-  # under load, while the balloons seen building up took 0.13 to 0.4 s.
+  # Its pieces are mapped in one pass: on the screen they come up in one burst, not in steps. A
+  # window manager takes new windows on one at a time (10 to 15 ms each for openbox and xfwm4 under
+  # load), so the burst may last: no pause between two pieces over 80 ms, and all within 0.25 s.
+  # A balloon mapped in two passes paused 110 ms and more; the ones seen building up took 0.2-0.4 s.
   kill "$watcher" 2>/dev/null
-  local spread pieces
-  read -r spread pieces < <(dk_map_spread $pid "$work/maps" "${mascot:-0}" || echo 9 0)
-  dk_check together "the balloon's $pieces pieces appeared together ($spread s apart)" \
-    awk -v s="$spread" -v n="$pieces" 'BEGIN {exit !(n > 1 && s <= 0.1)}'
+  local spread pieces pause
+  read -r spread pieces pause < <(dk_map_spread $pid "$work/maps" "${mascot:-0}" || echo 9 0 9)
+  dk_check together "the balloon's $pieces pieces appeared together ($spread s, pauses up to $pause s)" \
+    awk -v s="$spread" -v n="$pieces" -v p="$pause" 'BEGIN {exit !(n > 1 && s <= 0.25 && p <= 0.08)}'
 
   # The mouse: a transparent pixel (the picture's bottom left corner) lets the click through, an
   # opaque one (the sign the mascot holds) takes it, and a drag moves the mascot.
