@@ -7,11 +7,34 @@ dk_check() {  # dk_check NAME DESCRIPTION COMMAND...
   if "$@"; then
     echo "  ok   $what"
     rows+=("$name:ok")
+  elif [ -n "${own_faults[$name]:-}" ]; then
+    # A failure known to be the desktop's own is said with its reason and counted apart.
+    echo "  OWN  $what: ${own_faults[$name]}"
+    rows+=("$name:$desktop_name's-own")
+    own=$((own + 1))
   else
     echo "  FAIL $what"
     rows+=("$name:FAIL")
     failures=$((failures + 1))
   fi
+}
+# The checks a desktop fails by a fault of its own (shown by other programs too), each with the
+# reason; only these may fail there without failing the run.
+declare -A own_faults=()
+dk_own_faults() {  # dk_own_faults DESKTOP
+  own_faults=()
+  case $1 in
+    weston)
+      local mouse="weston's headless Xwayland segfaults at the first XTEST pointer event (an"
+      mouse+=" xterm alone too; its seat has no pointer), ending every X program: no mouse check,"
+      mouse+=" nor any after it, can run there"
+      local keyboard="weston gives no X window the keyboard (the X focus stays PointerRoot):"
+      keyboard+=" there is nothing to keep"
+      own_faults=([balloonfocus]=$keyboard [focus2]=$keyboard [clickthrough]=$mouse
+        [drag]=$mouse [hide]=$mouse [second]=$mouse [skip2]=$mouse [ontop]=$mouse
+        [quit]=$mouse [settings]=$mouse)
+      ;;
+  esac
 }
 dk_until() {  # dk_until SECONDS COMMAND...: retries until the command succeeds
   local tries=$(($1 * 10))
@@ -151,11 +174,72 @@ dk_tray_item() {
     RegisteredStatusNotifierItems 2>/dev/null | grep -o "'[^']*'" | head -1 | tr -d "'"
 }
 dk_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
+# A window and the one holding it among the root's children (its frame, where it has one),
+# decimal; nothing for a window that is gone.
+dk_and_frame() {
+  local id=$1 parent root
+  root=$(xwininfo -root -int 2>/dev/null | awk '/Window id:/ {print $4}')
+  echo "$id"
+  for _ in 1 2 3 4 5 6; do
+    parent=$(xwininfo -children -int -id "$id" 2>/dev/null | awk '/Parent window id:/ {print $4}')
+    [ -n "$parent" ] || return 0
+    if [ "$parent" = "$root" ]; then
+      echo "$id"
+      return 0
+    fi
+    id=$parent
+  done
+}
+# Our windows and their frames, one a line.
+dk_ours_and_frames() {
+  local id
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do dk_and_frame "$id"; done | sort -u
+}
+# The window the X server gives a click at a point (the one the pointer is in: input shapes
+# count) is ours, or a frame around one of ours.
+dk_ours_at() {  # dk_ours_at PID X Y
+  local at
+  at=$(xdotool mousemove "$2" "$3" sleep 0.2 getmouselocation --shell 2>/dev/null |
+    awk -F= '/^WINDOW=/ {print $2}')
+  [ -n "$at" ] && dk_ours_and_frames "$1" | grep -qx "$at"
+}
+dk_not_ours_at() { ! dk_ours_at "$@"; }
+# Clicks through at the first point and are taken at the second.
+dk_lets_through() { dk_not_ours_at "$1" "$2" "$3" && dk_ours_at "$1" "$4" "$5"; }
+# Map notifications of the root's children, each line "SECONDS WINDOW" (decimal), from now on
+# into FILE; the watcher's pid is registered.
+dk_watch_maps() {  # dk_watch_maps FILE
+  xev -root -event substructure > >(perl -MTime::HiRes=time -ne '
+    BEGIN { $| = 1 } $m = 1, next if /^MapNotify/;
+    if ($m && /event 0x[0-9a-f]+, window (0x[0-9a-f]+)/) { printf "%.3f %d\n", time, hex $1 }
+    $m = 0;' >"$1") 2>/dev/null &
+  pids+=($!)
+}
+# Seconds between the first and the last map of the windows of ours (or their frames) in a map
+# log, leaving out the windows that hold any of the given ones; then how many there were, and the
+# longest pause between two of them.
+dk_map_spread() {  # dk_map_spread PID LOG EXCLUDED...
+  local pid=$1 log=$2 t w id ours left="" first="" last="" count=0 gap=0
+  shift 2
+  ours=" $(dk_ours_and_frames "$pid" | tr '\n' ' ')"
+  for id in "$@"; do left+=" $(dk_and_frame "$id" | tr '\n' ' ')"; done
+  while read -r t w; do
+    [[ $ours == *" $w "* && " $left " != *" $w "* ]] || continue
+    [ -n "$first" ] || first=$t
+    [ -z "$last" ] || gap=$(awk -v g="$gap" -v a="$last" -v b="$t" 'BEGIN {print (b - a > g) ? b - a : g}')
+    last=$t
+    count=$((count + 1))
+  done <"$log"
+  [ -n "$first" ] || return 1
+  awk -v a="$first" -v b="$last" -v n="$count" -v g="$gap" 'BEGIN {printf "%.3f %d %.3f\n", b - a, n, g}'
+}
 dk_shown() { [ -n "$(dk_mascot "$1")" ]; }
 dk_hidden() { [ -z "$(dk_mascot "$1")" ]; }
+dk_shown_unlisted() { dk_shown "$1" && dk_states_ok "$1"; }
 
 desktop_checks() {  # desktop_checks NAME
-  local name=$1 pid mascot lines shot=$1
+  local name=$1 pid mascot lines shot=$1 desktop_name=$1
+  dk_own_faults "$1"
   local settings=$XDG_CONFIG_HOME/RssMobbit/RssMobbit.init
   # Something else has the keyboard, as a user's terminal would.
   xterm -geometry 80x10+10+10 >/dev/null 2>&1 &
@@ -164,6 +248,8 @@ desktop_checks() {  # desktop_checks NAME
   local typing_in
   typing_in=$(xdotool getwindowfocus 2>/dev/null)
 
+  dk_watch_maps "$work/maps"
+  local watcher=${pids[-1]}
   "$program" --demo >"$work/mascot.log" 2>&1 &
   pid=$!
   pids+=($pid)
@@ -190,12 +276,37 @@ desktop_checks() {  # desktop_checks NAME
   dk_check balloonskip "the balloon's pieces are not in the task list, no urgency" dk_states_ok $pid
   dk_check balloontransient "no piece transient for an unmapped window" dk_transients_ok $pid
   dk_check balloonfocus "the keyboard stayed with the terminal" dk_kept_keyboard
+  # Its pieces are mapped in one pass: on the screen they come up in one burst, not in steps. A
+  # window manager takes new windows on one at a time (10 to 15 ms each for openbox and xfwm4 under
+  # load), so the burst may last: no pause between two pieces over 80 ms, and all within 0.25 s.
+  # A balloon mapped in two passes paused 110 ms and more; the ones seen building up took 0.2-0.4 s.
+  kill "$watcher" 2>/dev/null
+  local spread pieces pause
+  read -r spread pieces pause < <(dk_map_spread $pid "$work/maps" "${mascot:-0}" || echo 9 0 9)
+  dk_check together "the balloon's $pieces pieces appeared together ($spread s, pauses up to $pause s)" \
+    awk -v s="$spread" -v n="$pieces" -v p="$pause" 'BEGIN {exit !(n > 1 && s <= 0.25 && p <= 0.08)}'
 
-  # 隠す with the balloon open, then a second start brings it back.
+  # The mouse: a transparent pixel (the picture's bottom left corner) lets the click through, an
+  # opaque one (the sign the mascot holds) takes it, and a drag moves the mascot.
+  local mx=0 my=0 mw=0 mh=0 moved
+  mascot=$(dk_mascot $pid)
+  read -r mx my mw mh < <(dk_geometry "${mascot:-0}" || echo 0 0 0 0)
+  dk_check clickthrough "a click on a transparent pixel goes to the window below" \
+    dk_lets_through $pid $((mx + 5)) $((my + mh - 5)) $((mx + mw * 2 / 3)) $((my + mh * 3 / 4))
+  xdotool mousemove $((mx + mw * 2 / 3)) $((my + mh * 3 / 4)) mousedown 1 sleep 0.2 \
+    mousemove_relative -- -100 -75 sleep 0.2 mousemove_relative -- -100 -75 sleep 0.2 mouseup 1
+  sleep 0.5
+  moved=$(dk_geometry "$(dk_mascot $pid)")
+  # It hangs from the cursor where the hand holds it: 60 % across, 25 % down.
+  dk_check drag "a drag moves it with the mouse ($mx $my -> ${moved% * *})" \
+    test "${moved% * *}" = "$((mx + mw * 2 / 3 - 200 - mw * 60 / 100)) $((my + mh * 3 / 4 - 150 - mh * 25 / 100))"
+
+  # 隠す with the balloon open, then a second start brings it back. Where the mascot was never
+  # found (placed elsewhere) it cannot be seen to hide, nor where the program has gone.
+  mascot=$(dk_mascot $pid)
   dk_menu $pid "$mascot" Down Return
-  # Where the mascot was never found (placed elsewhere), it cannot be seen to hide.
   dk_check hide "隠す hides the mascot with the balloon open" \
-    test -n "$mascot" -a -n "$(dk_until 5 dk_hidden $pid && echo hidden)"
+    test -n "$mascot" -a -n "$(dk_until 5 dk_hidden $pid && ! dk_ended $pid && echo hidden)"
   sleep 1
   dk_check alive "the window manager is still alive after the hide" dk_desktop_alive
   "$program" >"$work/second.log" 2>&1 &
@@ -203,9 +314,26 @@ desktop_checks() {  # desktop_checks NAME
   dk_check second "a second start shows it again" dk_until 5 dk_shown $pid
   sleep 1
   mascot=$(dk_mascot $pid)
-  dk_check skip2 "after hide and show still not in the task list, no urgency" dk_states_ok $pid
+  dk_check skip2 "after hide and show still not in the task list, no urgency" dk_shown_unlisted $pid
   dk_check focus2 "the restored mascot took no focus" dk_kept_keyboard
   dk_shot "$shot-restored"
+
+  # 常に手前に表示 on, then a maximised window is opened and clicked: the mascot stays above it.
+  mascot=$(dk_mascot $pid)
+  dk_menu $pid "$mascot" Down Down Down Return
+  xterm -maximized >/dev/null 2>&1 &
+  local cover=$!
+  pids+=($cover)
+  dk_until 5 bash -c "xdotool search --onlyvisible --pid $cover >/dev/null 2>&1"
+  sleep 1
+  xdotool mousemove 300 300 click 1
+  sleep 0.5
+  read -r mx my mw mh < <(dk_geometry "${mascot:-0}" || echo 0 0 0 0)
+  dk_shot "$shot-ontop"
+  dk_check ontop "once 常に手前に表示 is on it stays above a maximised window" \
+    dk_ours_at $pid $((mx + mw * 2 / 3)) $((my + mh * 3 / 4))
+  kill $cover 2>/dev/null
+  sleep 0.5
 
   # A StatusNotifier tray (Xfce's panel here): its click is Activate, and its menu is ours.
   local item
@@ -237,8 +365,10 @@ desktop_checks() {  # desktop_checks NAME
     mascot=$(dk_mascot $pid)
   fi
 
+  local running=0
+  dk_ended $pid || running=1
   dk_menu $pid "$mascot" Up Return
-  dk_check quit "終了 ends the program" dk_until 5 dk_ended $pid
+  dk_check quit "終了 ends the program" test $running -eq 1 -a -n "$(dk_until 5 dk_ended $pid && echo ended)"
 
   # Outside the demo (which keeps its settings in a folder of its own) 終了 writes the settings.
   "$program" >"$work/plain.log" 2>&1 &

@@ -25,6 +25,8 @@ Qt::WindowFlags FlagsFor(WindowKind kind, bool owned) {
       (owned ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
   if (kind != WindowKind::kEditHost) flags |= Qt::WindowDoesNotAcceptFocus;
   if (kind == WindowKind::kTextOverlay) flags |= Qt::WindowTransparentForInput;
+  // Where the window manager would tile or centre them, the windows keep their own positions.
+  if (X11WindowState::BypassesWindowManager()) flags |= Qt::X11BypassWindowManagerHint;
   return flags;
 }
 
@@ -143,6 +145,22 @@ void QtPeer::ApplyMask(AlphaMask mask) {
   }
 }
 
+bool QtPeer::nativeEvent(const QByteArray& eventType, void* message, qintptr*) {
+  // A window manager that frames a window reads its input shape when it takes the window on and
+  // then hears only of changes: the shape set before the map never reaches the frame, whose
+  // full rectangle would take the clicks meant for the window below (openbox's does). Set again
+  // once mapped, it does.
+  if (!X11WindowState::IsMapNotify(eventType, message)) return false;
+  const bool layered =
+      kind_ == WindowKind::kLayeredPopup || kind_ == WindowKind::kLayeredToolWindow;
+  if (kind_ == WindowKind::kTextOverlay || (layered && (!presented_ || mask_.Empty()))) {
+    X11WindowState::SetTakesInput(*this, false);
+  } else if (layered && mask().isEmpty()) {
+    X11WindowState::SetInputShape(*this, mask_.Region());
+  }
+  return false;
+}
+
 bool QtPeer::TakesMouseAt(QPoint local) const {
   if (!rect().contains(local)) return false;
   switch (kind_) {
@@ -254,7 +272,12 @@ void QtPeer::mouseMoveEvent(QMouseEvent* event) {
   if (port_) port_->OnPeerMouse(handle_, *event, kWmMouseMove);
 }
 
+void QtPeer::enterEvent(QEnterEvent*) {
+  if (kind_ == WindowKind::kEditHost) X11WindowState::SetKeyboardOnClick(*this, true);
+}
+
 void QtPeer::leaveEvent(QEvent*) {
+  if (kind_ == WindowKind::kEditHost) X11WindowState::SetKeyboardOnClick(*this, false);
   if (port_) port_->OnPeerLeave(handle_);
 }
 

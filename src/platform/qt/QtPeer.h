@@ -31,6 +31,7 @@ class QtPeer final : public QWidget {
   // Shows `picture` (premultiplied BGRA, device pixels at `scale` per window pixel) as the whole
   // window at (x, y), its size included.
   void Present(const Bitmap& picture, int x, int y, double scale = 1.0);
+  bool Presented() const { return presented_; }
   const QImage& Picture() const { return picture_; }
   const AlphaMask& Mask() const { return mask_; }
   // Whether a point of the window takes the mouse: transparent pixels of a layered window and
@@ -53,10 +54,12 @@ class QtPeer final : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   void ApplyMask(AlphaMask mask);

@@ -17,6 +17,7 @@
 
 #include "platform/qt/AttentionRefusal.h"
 #include "platform/qt/QtPeer.h"
+#include "platform/qt/TopmostKeeper.h"
 #include "platform/qt/X11WindowState.h"
 #include "window/Messages.h"
 #include "window/Window.h"
@@ -90,6 +91,10 @@ QtPort::QtPort(const Codepage& codepage)
   if (app == nullptr) return;
   attentionRefusal_ = std::make_unique<AttentionRefusal>();
   app->installNativeEventFilter(attentionRefusal_.get());
+  if (X11WindowState::BypassesWindowManager()) {
+    topmostKeeper_ = std::make_unique<TopmostKeeper>([this] { RaiseTopmost(); });
+    app->installNativeEventFilter(topmostKeeper_.get());
+  }
   for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
   QObject::connect(app, &QGuiApplication::screenAdded, mailbox_.get(), [this](QScreen* screen) {
     WatchScreen(screen);
@@ -135,6 +140,9 @@ std::vector<WindowHandle> QtPort::OwnedWindows(WindowHandle owner) const {
 QtPort::~QtPort() {
   if (attentionRefusal_ && QCoreApplication::instance() != nullptr) {
     QCoreApplication::instance()->removeNativeEventFilter(attentionRefusal_.get());
+  }
+  if (topmostKeeper_ && QCoreApplication::instance() != nullptr) {
+    QCoreApplication::instance()->removeNativeEventFilter(topmostKeeper_.get());
   }
   while (!trays_.empty()) RemoveTray(trays_.begin());
   // Windows the program left alive get no more messages; their widgets simply go.
@@ -222,7 +230,10 @@ WindowHandle QtPort::OwnerOf(WindowHandle handle) const {
 }
 
 void QtPort::Present(WindowHandle handle, const Bitmap& picture, int x, int y) {
-  if (Record* rec = Lookup(handle)) rec->peer->Present(picture, x, y, ScaleAt(Point{x, y}));
+  Record* rec = Lookup(handle);
+  if (!rec) return;
+  rec->peer->Present(picture, x, y, ScaleAt(Point{x, y}));
+  if (rec->shown && !rec->peer->isVisible()) ScheduleMap();
 }
 
 Rect QtPort::WindowRect(WindowHandle handle) const {
@@ -261,10 +272,26 @@ void QtPort::Show(WindowHandle handle, bool visible) {
   // Mapped once the program is back in the event loop: a window shown before it is moved and
   // presented (a balloon's pieces are) then appears where it belongs with its picture, and the
   // pieces shown in one pass appear together.
+  ScheduleMap();
+}
+
+void QtPort::ScheduleMap() {
   if (mapPending_) return;
   mapPending_ = true;
   QMetaObject::invokeMethod(
       mailbox_.get(), [this] { MapShown(); }, Qt::QueuedConnection);
+}
+
+bool QtPort::ShowsNothingYet(const Record& rec) const {
+  if (rec.kind != WindowKind::kLayeredPopup && rec.kind != WindowKind::kLayeredToolWindow) {
+    return false;
+  }
+  if (rec.peer->Presented()) return false;
+  for (WindowHandle owned : ownership_.Owned(rec.handle)) {
+    const Record* ownedRec = Lookup(owned);
+    if (ownedRec != nullptr && ownedRec->shown) return false;
+  }
+  return true;
 }
 
 void QtPort::MapShown() {
@@ -273,6 +300,10 @@ void QtPort::MapShown() {
   // Handles grow with creation, so an owner is mapped before the windows it owns.
   for (auto& [value, rec] : windows_) {
     if (!rec.shown || rec.peer->isVisible() || ownership_.Going(rec.handle)) continue;
+    // A layered window with no picture yet (a balloon holding pieces still to come) waits for
+    // its picture or its first piece: mapped alone it would be a window the window manager and
+    // the compositor handle for nothing, and the balloon would appear in two steps.
+    if (ShowsNothingYet(rec)) continue;
     const Record* owner = rec.owner ? Lookup(rec.owner) : nullptr;
     if (owner != nullptr && !owner->peer->isVisible()) continue;
     // Window managers drop these states when a window is withdrawn: set before every map.
@@ -292,6 +323,14 @@ void QtPort::RaiseWithOwned(WindowHandle handle) {
   if (!rec) return;
   if (rec->peer->isVisible()) rec->peer->raise();
   for (WindowHandle owned : ownership_.AllOwned(handle)) RaiseWithOwned(owned);
+}
+
+void QtPort::RaiseTopmost() {
+  std::vector<WindowHandle> topmost;
+  for (const auto& [value, rec] : windows_) {
+    if (rec.topmost && rec.peer->isVisible()) topmost.push_back(rec.handle);
+  }
+  for (WindowHandle handle : topmost) RaiseWithOwned(handle);
 }
 
 bool QtPort::IsVisible(WindowHandle handle) const {

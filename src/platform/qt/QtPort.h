@@ -21,6 +21,7 @@
 #include "window/WindowOwnership.h"
 
 class AttentionRefusal;
+class TopmostKeeper;
 class QEventLoop;
 class QMenu;
 class QScreen;
@@ -134,7 +135,10 @@ class QtPort final : public Port {
   MessageResult Dispatch(WindowHandle handle, MessageId msg, WParam w, LParam l, bool input);
   bool UnderCursor(WindowHandle handle) const;
   void RaiseWithOwned(WindowHandle handle);
+  void RaiseTopmost();
   void MapShown();
+  void ScheduleMap();
+  bool ShowsNothingYet(const Record& rec) const;
   void DestroyOne(WindowHandle handle);
   void ApplyCursor();
   void RemoveTray(std::vector<std::unique_ptr<Tray>>::iterator it);
@@ -149,6 +153,7 @@ class QtPort final : public Port {
   QIcon icon_;
   std::unique_ptr<Mailbox> mailbox_;
   std::unique_ptr<AttentionRefusal> attentionRefusal_;
+  std::unique_ptr<TopmostKeeper> topmostKeeper_;
   // Screen signals come in bursts (a monitor added reports its geometry, its DPI and the others'
   // new places): the windows hear of them once, after a short quiet time.
   std::unique_ptr<QTimer> screensSettle_;

@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
@@ -35,8 +36,8 @@ xcb_connection_t* Connection() {
 }
 
 std::vector<xcb_atom_t> Atoms(xcb_connection_t* connection, xcb_window_t window,
-                              xcb_atom_t property) {
-  auto cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 64);
+                              xcb_atom_t property, std::uint32_t most = 64) {
+  auto cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, most);
   Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr));
   if (!reply) return {};
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -47,6 +48,33 @@ void SetAtoms(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
               const std::vector<xcb_atom_t>& atoms) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
+xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window,
+                            xcb_atom_t property) {
+  auto cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr));
+  if (!reply || xcb_get_property_value_length(reply.get()) < 4) return XCB_WINDOW_NONE;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool AskBypass() {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  // A window manager runs when the window the root's check names names itself (a stale
+  // property of one that ended does not count); without one the X server keeps our positions.
+  const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+  const xcb_window_t child = WindowProperty(connection, root, check);
+  if (child == XCB_WINDOW_NONE || WindowProperty(connection, child, check) != child) return false;
+  // Every window manager that floats windows where they ask offers the "above" state; those
+  // that do not (the X window managers of sway and the other wlroots compositors, weston's)
+  // tile or centre each window they manage, re-centre it on every move and clear its states.
+  constexpr std::uint32_t kMostSupported = 1024;
+  const std::vector<xcb_atom_t> supported =
+      Atoms(connection, root, Atom(connection, "_NET_SUPPORTED"), kMostSupported);
+  const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
+  return std::find(supported.begin(), supported.end(), above) == supported.end();
 }
 
 // The screen of the display Qt connected to, from DISPLAY's ".N".
@@ -60,12 +88,20 @@ int ScreenNumber() {
 
 }  // namespace
 
+bool X11WindowState::BypassesWindowManager() {
+  static const bool bypasses = AskBypass();
+  return bypasses;
+}
+
 void X11WindowState::Prepare(QWidget& widget, bool owned, bool takesFocus) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
   const auto window = static_cast<xcb_window_t>(widget.winId());
-  SetAtoms(connection, window, Atom(connection, "_NET_WM_WINDOW_TYPE"),
-           {Atom(connection, owned ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL")});
+  // Unmanaged, the type only tells the compositor whether a window wants the keyboard when it is
+  // mapped or clicked: a utility window does not (see SetKeyboardOnClick).
+  const char* type = owned ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL";
+  if (BypassesWindowManager()) type = "_NET_WM_WINDOW_TYPE_UTILITY";
+  SetAtoms(connection, window, Atom(connection, "_NET_WM_WINDOW_TYPE"), {Atom(connection, type)});
   const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
   const xcb_atom_t sync = Atom(connection, "_NET_WM_SYNC_REQUEST");
   const xcb_atom_t takeFocus = Atom(connection, "WM_TAKE_FOCUS");
@@ -76,6 +112,16 @@ void X11WindowState::Prepare(QWidget& widget, bool owned, bool takesFocus) {
       kept.end());
   SetAtoms(connection, window, protocols, kept);
   xcb_delete_property(connection, window, Atom(connection, "_NET_WM_SYNC_REQUEST_COUNTER"));
+  xcb_flush(connection);
+}
+
+void X11WindowState::SetKeyboardOnClick(QWidget& widget, bool onClick) {
+  if (!BypassesWindowManager()) return;
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const char* type = onClick ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_UTILITY";
+  SetAtoms(connection, static_cast<xcb_window_t>(widget.winId()),
+           Atom(connection, "_NET_WM_WINDOW_TYPE"), {Atom(connection, type)});
   xcb_flush(connection);
 }
 
@@ -147,6 +193,12 @@ void X11WindowState::SetTakesInput(QWidget& widget, bool takesInput) {
                          XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, 0, nullptr);
   }
   xcb_flush(connection);
+}
+
+bool X11WindowState::IsMapNotify(const QByteArray& eventType, const void* message) {
+  if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  return (event->response_type & ~0x80) == XCB_MAP_NOTIFY;
 }
 
 void X11WindowState::SetInputShape(QWidget& widget, const QRegion& shape) {

@@ -230,6 +230,31 @@ TEST_F(QtPortTest, TopmostAndVisibilityAreKeptPerWindow) {
   EXPECT_FALSE(a.IsWindowVisible());
 }
 
+TEST_F(QtPortTest, ALayeredWindowIsMappedWithItsFirstPictureOrItsFirstShownPiece) {
+  const auto mapped = [&](const Window& w) { return port_.PeerOf(w.Handle())->isVisible(); };
+  // A balloon holding pieces still to come, and a lone window shown before its picture.
+  Recorder holder(port_, log_, "holder");
+  holder.Create(WindowKind::kLayeredPopup, WindowHandle{}, true);
+  Recorder lone(port_, log_, "lone");
+  lone.Create(WindowKind::kLayeredPopup, WindowHandle{}, true);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(mapped(holder));
+  EXPECT_FALSE(mapped(lone));
+
+  port_.Present(lone.Handle(), Square(40, 20), 10, 10);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mapped(lone));
+  EXPECT_FALSE(mapped(holder));
+
+  // The piece comes with its picture: the holder is mapped with it, in the same pass.
+  Recorder piece(port_, log_, "piece");
+  piece.Create(WindowKind::kLayeredPopup, holder.Handle(), true);
+  port_.Present(piece.Handle(), Square(40, 20), 100, 100);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mapped(holder));
+  EXPECT_TRUE(mapped(piece));
+}
+
 class QtEditTest : public QtPortTest {
  protected:
   QtEditTest() {
