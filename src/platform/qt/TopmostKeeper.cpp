@@ -10,27 +10,15 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-}  // namespace
+#include "platform/qt/Xcb.h"
 
 TopmostKeeper::TopmostKeeper(std::function<void()> raise) : raise_(std::move(raise)) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = xcb::Connection();
   if (connection == nullptr) return;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   // Added to what Qt already hears on the root: the mask is this client's, and replaced whole.
-  std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root),
-                                      nullptr));
+  xcb::Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, root), nullptr));
   if (!attributes) return;
   const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);

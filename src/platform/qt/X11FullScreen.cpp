@@ -10,13 +10,11 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/qt/Xcb.h"
+
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using xcb::Reply;
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   // Only existing atoms: a window manager that never made them has no full-screen windows.
