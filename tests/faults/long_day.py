@@ -83,10 +83,17 @@ def sample(pid, gui_objects=None):
         return row
     # Under Wine the X server sees one client per process with no name of ours: the process's
     # own GDI and USER figures say more (tests/windows/GuiObjects.cpp).
-    counted = subprocess.run(["wine", gui_objects, "RssMobbit.exe"], capture_output=True,
-                             text=True, timeout=60)
-    if counted.returncode != 0:
-        raise RuntimeError(f"gui_objects failed: {counted.stderr.strip()}")
+    # Tried again after a pause: a process just started may not have its GDI table yet, and
+    # Wine's launcher can fail on its own when the machine is busy.
+    for _ in range(3):
+        counted = subprocess.run(["wine", gui_objects, "RssMobbit.exe"], capture_output=True,
+                                 text=True, timeout=60)
+        if counted.returncode == 0:
+            break
+        time.sleep(1)
+    else:
+        raise RuntimeError(f"gui_objects failed (status {counted.returncode}): "
+                           f"{counted.stderr.strip()} {counted.stdout.strip()}")
     fields = dict(part.split("=", 1) for part in counted.stdout.split() if "=" in part)
     for key in ("gdi", "bitmaps", "dcs", "windows"):
         row[key] = int(fields.get(key, -1))

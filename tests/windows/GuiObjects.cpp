@@ -69,7 +69,11 @@ int wmain(int argc, wchar_t** argv) {
   WindowCount windows{pid, 0};
   EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&windows));
   CloseHandle(process);
+  if (gdi.total < 0) {
+    std::fprintf(stderr, "gui_objects: the GDI handle table of process %lu cannot be read\n", pid);
+    return 1;
+  }
   std::printf("pid=%lu gdi=%ld bitmaps=%ld dcs=%ld windows=%ld\n", pid, gdi.total, gdi.bitmaps,
               gdi.dcs, windows.windows);
-  return gdi.total < 0 ? 1 : 0;
+  return 0;
 }
