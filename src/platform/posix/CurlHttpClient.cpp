@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/posix/FindSymbol.h"
+
 namespace {
 
 // libcurl, opened at the first transfer: linked, it and the twenty libraries under it (TLS,
@@ -27,12 +29,6 @@ struct CurlLibrary {
   std::string error;
 };
 
-template <typename Function>
-bool Find(void* library, Function& function, const char* name) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 // Opened and started once for the process, and kept: libcurl cannot be shut down while another
 // client may still hold a handle.
 const CurlLibrary& Curl() {
@@ -44,16 +40,16 @@ const CurlLibrary& Curl() {
       curl.error = std::string("libcurl cannot be loaded: ") + (reason != nullptr ? reason : "");
       return curl;
     }
-    const bool found = Find(handle, curl.globalInit, "curl_global_init") &&
-                       Find(handle, curl.easyInit, "curl_easy_init") &&
-                       Find(handle, curl.easyCleanup, "curl_easy_cleanup") &&
-                       Find(handle, curl.easyReset, "curl_easy_reset") &&
-                       Find(handle, curl.setopt, "curl_easy_setopt") &&
-                       Find(handle, curl.perform, "curl_easy_perform") &&
-                       Find(handle, curl.getinfo, "curl_easy_getinfo") &&
-                       Find(handle, curl.errorText, "curl_easy_strerror") &&
-                       Find(handle, curl.slistAppend, "curl_slist_append") &&
-                       Find(handle, curl.slistFreeAll, "curl_slist_free_all");
+    const bool found = FindSymbol(handle, curl.globalInit, "curl_global_init") &&
+                       FindSymbol(handle, curl.easyInit, "curl_easy_init") &&
+                       FindSymbol(handle, curl.easyCleanup, "curl_easy_cleanup") &&
+                       FindSymbol(handle, curl.easyReset, "curl_easy_reset") &&
+                       FindSymbol(handle, curl.setopt, "curl_easy_setopt") &&
+                       FindSymbol(handle, curl.perform, "curl_easy_perform") &&
+                       FindSymbol(handle, curl.getinfo, "curl_easy_getinfo") &&
+                       FindSymbol(handle, curl.errorText, "curl_easy_strerror") &&
+                       FindSymbol(handle, curl.slistAppend, "curl_slist_append") &&
+                       FindSymbol(handle, curl.slistFreeAll, "curl_slist_free_all");
     if (!found) {
       curl.error = "libcurl lacks a function the program needs";
       return curl;

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <cstdlib>
 
+#include "platform/posix/FindSymbol.h"
+
 namespace {
 
 constexpr const char* kGnomeSchema = "org.gnome.desktop.notifications";
@@ -38,12 +40,13 @@ struct DesktopDoNotDisturb::Gnome {
   Gnome() {
     library = dlopen("libgio-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) return;
-    const bool found =
-        Find(sourceDefault, "g_settings_schema_source_get_default") &&
-        Find(lookup, "g_settings_schema_source_lookup") &&
-        Find(hasKey, "g_settings_schema_has_key") && Find(schemaUnref, "g_settings_schema_unref") &&
-        Find(settingsNew, "g_settings_new") && Find(getBoolean, "g_settings_get_boolean") &&
-        Find(objectUnref, "g_object_unref");
+    const bool found = FindSymbol(library, sourceDefault, "g_settings_schema_source_get_default") &&
+                       FindSymbol(library, lookup, "g_settings_schema_source_lookup") &&
+                       FindSymbol(library, hasKey, "g_settings_schema_has_key") &&
+                       FindSymbol(library, schemaUnref, "g_settings_schema_unref") &&
+                       FindSymbol(library, settingsNew, "g_settings_new") &&
+                       FindSymbol(library, getBoolean, "g_settings_get_boolean") &&
+                       FindSymbol(library, objectUnref, "g_object_unref");
     if (!found) {
       dlclose(library);
       library = nullptr;
@@ -55,12 +58,6 @@ struct DesktopDoNotDisturb::Gnome {
   }
   Gnome(const Gnome&) = delete;
   Gnome& operator=(const Gnome&) = delete;
-
-  template <typename Function>
-  bool Find(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-  }
 };
 
 DesktopDoNotDisturb::DesktopDoNotDisturb() = default;
