@@ -19,8 +19,12 @@ constexpr std::uint32_t kMaxSide = 8192;
 
 bool SpngDecoder::Decode(std::span<const std::uint8_t> png, DecodedImage& out) const {
   out = DecodedImage{};
-  std::unique_ptr<spng_ctx, ContextDeleter> ctx(spng_ctx_new(0));
+  // The images are the program's own, built in, and every one is decoded by the tests: their
+  // checksums would only be worked out again at each first show, an eighth of its cost. A
+  // damaged stream still fails where it cannot be inflated.
+  std::unique_ptr<spng_ctx, ContextDeleter> ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
   if (!ctx) return false;
+  if (spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE) != 0) return false;
   spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
   spng_set_chunk_limits(ctx.get(), 1u << 24, 1u << 26);
   if (spng_set_png_buffer(ctx.get(), png.data(), png.size()) != 0) return false;

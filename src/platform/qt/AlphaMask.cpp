@@ -9,29 +9,38 @@ AlphaMask::AlphaMask(const Bitmap& picture)
       height_(picture.Height()),
       wordsPerRow_((picture.Width() + 63) / 64) {
   bits_.assign(static_cast<std::size_t>(wordsPerRow_) * height_, 0);
-  // Made at every present, over a picture that is mostly transparent: eight pixels whose alpha
+  for (int y = 0; y < height_; ++y) TakeRow(picture, y);
+  FindAny();
+}
+
+void AlphaMask::Retake(const Bitmap& picture, int top, int bottom) {
+  for (int y = std::max(top, 0); y <= bottom && y < height_; ++y) TakeRow(picture, y);
+  any_ = false;
+  FindAny();
+}
+
+void AlphaMask::TakeRow(const Bitmap& picture, int y) {
+  std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+  std::fill(row, row + wordsPerRow_, std::uint64_t{0});
+  const std::uint8_t* pixels = picture.Row(y);
+  // Taken at every present, over a picture that is mostly transparent: eight pixels whose alpha
   // bytes are all 0 are passed over in one test.
   constexpr std::uint64_t kAlphas = 0xFF000000FF000000;
-  for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* pixels = picture.Row(y);
-    std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
-    int x = 0;
-    while (x < width_) {
-      if (x + 8 <= width_) {
-        std::uint64_t eight[4];
-        std::memcpy(eight, pixels + x * 4, sizeof eight);
-        if (((eight[0] | eight[1] | eight[2] | eight[3]) & kAlphas) == 0) {
-          x += 8;
-          continue;
-        }
-      }
-      const int end = std::min(x + 8, width_);
-      for (; x < end; ++x) {
-        if (pixels[x * 4 + 3] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
+  int x = 0;
+  while (x < width_) {
+    if (x + 8 <= width_) {
+      std::uint64_t eight[4];
+      std::memcpy(eight, pixels + x * 4, sizeof eight);
+      if (((eight[0] | eight[1] | eight[2] | eight[3]) & kAlphas) == 0) {
+        x += 8;
+        continue;
       }
     }
+    const int end = std::min(x + 8, width_);
+    for (; x < end; ++x) {
+      if (pixels[x * 4 + 3] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
+    }
   }
-  FindAny();
 }
 
 AlphaMask::AlphaMask(const Bitmap& picture, int width, int height)
@@ -74,21 +83,11 @@ bool AlphaMask::Contains(int x, int y) const {
   return (bits_[static_cast<std::size_t>(y) * wordsPerRow_ + x / 64] >> (x % 64)) & 1;
 }
 
-namespace {
-
-// Uniting rectangles one by one costs quadratic time; halves united pairwise keep it n log n.
-QRegion UniteAll(const std::vector<QRect>& rects, std::size_t begin, std::size_t end) {
-  if (end - begin == 0) return {};
-  if (end - begin == 1) return QRegion(rects[begin]);
-  std::size_t middle = begin + (end - begin) / 2;
-  return UniteAll(rects, begin, middle).united(UniteAll(rects, middle, end));
-}
-
-}  // namespace
-
 QRegion AlphaMask::Region() const {
   // Rows with the same runs as the row above extend its rectangles instead of adding new ones,
-  // which keeps the region (and the X shape built from it) small for smooth pictures.
+  // which keeps the region (and the X shape built from it) small for smooth pictures. Bands of
+  // rows, each with its runs left to right, are the sorted, disjoint form QRegion keeps, so the
+  // rectangles are handed over as they are instead of being united one by one.
   std::vector<QRect> done;
   std::vector<QRect> open;
   // Runs are found a 64-pixel word at a time: most words are all clear or all set.
@@ -124,5 +123,7 @@ QRegion AlphaMask::Region() const {
     for (auto [start, end] : runs) open.emplace_back(start, y, end - start, 1);
     previous = std::move(runs);
   }
-  return UniteAll(done, 0, done.size());
+  QRegion region;
+  region.setRects(done.data(), static_cast<int>(done.size()));
+  return region;
 }

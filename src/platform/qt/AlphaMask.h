@@ -16,6 +16,10 @@ class AlphaMask {
   // screen's resolution).
   AlphaMask(const Bitmap& picture, int width, int height);
 
+  // Takes rows top..bottom again from `picture`, of this mask's size: a new frame differs from
+  // the one before only there, and the rest of a 1:1 mask stays as it was.
+  void Retake(const Bitmap& picture, int top, int bottom);
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return !any_; }
@@ -25,6 +29,7 @@ class AlphaMask {
   bool operator==(const AlphaMask&) const = default;
 
  private:
+  void TakeRow(const Bitmap& picture, int y);
   void FindAny();
 
   int width_ = 0;

@@ -115,9 +115,18 @@ void QtPeer::Present(const Bitmap& picture, int x, int y, double scale) {
     width = static_cast<int>(std::lround(width / scale));
     height = static_cast<int>(std::lround(height / scale));
     ApplyMask(AlphaMask(picture, width, height));
-  } else if (!changed.isEmpty() || !presented_) {
+  } else if (presented_ && !maskScaled_ && mask_.Width() == picture.Width() &&
+             mask_.Height() == picture.Height()) {
+    // Outside the rows that changed, the shape is the one shown.
+    if (!changed.isEmpty()) {
+      AlphaMask mask = mask_;
+      mask.Retake(picture, changed.top(), changed.bottom());
+      ApplyMask(std::move(mask));
+    }
+  } else {
     ApplyMask(AlphaMask(picture));
   }
+  maskScaled_ = scaled;
   presented_ = true;
   setGeometry(x, y, std::max(width, 1), std::max(height, 1));
   if (scaled) {

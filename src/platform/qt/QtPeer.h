@@ -72,6 +72,8 @@ class QtPeer final : public QWidget {
   bool CopyIntoBackingStore(const QRect& area);
   QImage picture_;
   AlphaMask mask_;
+  // mask_ is in window pixels of a picture drawn for a scaled screen.
+  bool maskScaled_ = false;
   bool presented_ = false;
   std::optional<TextLayout> layout_;
   PeerEdit* edit_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
+#include <algorithm>
+
 namespace {
 
 Bitmap Blob(int width, int height, unsigned seed) {
@@ -25,6 +28,17 @@ TEST(AlphaMaskTest, TheRegionHoldsExactlyThePixelsWithAlpha) {
     const Bitmap picture = Blob(61, 43, seed);
     const AlphaMask mask(picture);
     const QRegion region = mask.Region();
+    // Handed to QRegion as they are, the rectangles must be in the banded form its operations
+    // rely on: then they agree with its own union of the pixels, in no more rectangles.
+    QRegion united;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (picture.Row(y)[x * 4 + 3] != 0) united += QRect(x, y, 1, 1);
+      }
+    }
+    EXPECT_TRUE(region.xored(united).isEmpty()) << "seed " << seed;
+    EXPECT_TRUE(region.united(united).xored(united).isEmpty()) << "seed " << seed;
+    EXPECT_LE(region.rectCount(), united.rectCount()) << "seed " << seed;
     for (int y = 0; y < picture.Height(); ++y) {
       for (int x = 0; x < picture.Width(); ++x) {
         const bool alpha = picture.Row(y)[x * 4 + 3] != 0;
@@ -60,6 +74,24 @@ TEST(AlphaMaskTest, SameShapeComparesEqualWhateverTheColours) {
   std::uint8_t& alpha = b.Row(3)[7 * 4 + 3];
   alpha = alpha == 0 ? 255 : 0;
   EXPECT_FALSE(AlphaMask(a) == AlphaMask(b));
+}
+
+TEST(AlphaMaskTest, RetakingTheRowsThatChangedGivesTheNewPicturesMask) {
+  const Bitmap before = Blob(70, 40, 1);
+  Bitmap after = before;
+  const Bitmap other = Blob(70, 40, 2);
+  for (int y = 12; y <= 25; ++y) {
+    std::copy(other.Row(y), other.Row(y) + other.Pitch(), after.Row(y));
+  }
+  AlphaMask mask(before);
+  mask.Retake(after, 12, 25);
+  EXPECT_EQ(mask, AlphaMask(after));
+  EXPECT_FALSE(mask == AlphaMask(before));
+  // Emptied by the rows taken again, and not empty once some come back.
+  mask.Retake(Bitmap(70, 40), 0, 39);
+  EXPECT_TRUE(mask.Empty());
+  mask.Retake(after, 30, 30);
+  EXPECT_FALSE(mask.Empty());
 }
 
 TEST(AlphaMaskTest, ATransparentPictureIsEmpty) {

@@ -213,6 +213,9 @@ TEST_F(QtPortTest, APictureOfTheSameSizeReplacesTheShownOneWhateverPartChanged) 
     for (const Pixel& p : steps[i]) {
       EXPECT_EQ(peer.TakesMouseAt(QPoint(p.x, p.y)), p.alpha != 0) << "step " << i;
     }
+    // The shape is taken again only where the picture changed, and must still be the whole
+    // new picture's.
+    EXPECT_EQ(peer.Mask(), AlphaMask(picture)) << "step " << i;
   }
 }
 

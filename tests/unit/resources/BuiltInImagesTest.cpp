@@ -6,6 +6,9 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "StoredImages.h"
 #include "platform/posix/IconvCodepage.h"
@@ -21,6 +24,9 @@ struct PngHeader {
   int bitDepth = 0, colorType = 0;
   bool palette = false, transparency = false;
   std::set<std::string> ancillary;
+  // The program decodes its own images without their checksums: they are checked here.
+  bool checksumsMatch = true;
+  std::vector<std::uint8_t> imageData;  // the IDAT chunks' bytes, one zlib stream
 };
 
 std::uint32_t Be32(const std::uint8_t* p) {
@@ -39,6 +45,8 @@ PngHeader ReadHeader(std::span<const std::uint8_t> png) {
     const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
     if (at + 12 + length > png.size()) return h;
     const std::uint8_t* data = &png[at + 8];
+    const auto crc = crc32(0, &png[at + 4], static_cast<uInt>(length + 4));
+    if (crc != Be32(data + length)) h.checksumsMatch = false;
     if (type == "IHDR" && length == 13) {
       sawIhdr = true;
       h.width = Be32(data);
@@ -51,6 +59,7 @@ PngHeader ReadHeader(std::span<const std::uint8_t> png) {
       h.transparency = !sawData;
     } else if (type == "IDAT") {
       sawData = true;
+      h.imageData.insert(h.imageData.end(), data, data + length);
     } else if (type == "IEND") {
       h.valid = sawIhdr;
       return h;
@@ -113,6 +122,16 @@ TEST_F(BuiltInResourcesTest, EveryStoredImageHasItsSizeAndFormat) {
       EXPECT_TRUE(h.transparency);
       paletteImages += h.colorType == 3 && h.transparency;
     }
+    EXPECT_TRUE(h.checksumsMatch);
+    // Inflated whole, which checks the stream's own checksum: a filter byte and the pixels of
+    // each row.
+    const std::size_t bytesAPixel = image.rgba ? 4 : 1;
+    uLongf inflated = static_cast<uLongf>(h.height * (1 + h.width * bytesAPixel));
+    std::vector<std::uint8_t> rows(inflated);
+    EXPECT_EQ(uncompress(rows.data(), &inflated, h.imageData.data(),
+                         static_cast<uLong>(h.imageData.size())),
+              Z_OK);
+    EXPECT_EQ(inflated, rows.size());
     // Nothing that would make the bytes depend on when they were made.
     EXPECT_EQ(h.ancillary.count("tIME"), 0u);
 
