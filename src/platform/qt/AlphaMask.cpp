@@ -2,7 +2,11 @@
 
 #include <QRect>
 #include <algorithm>
-#include <cstring>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 AlphaMask::AlphaMask(const Bitmap& picture)
     : width_(picture.Width()),
@@ -23,23 +27,24 @@ void AlphaMask::TakeRow(const Bitmap& picture, int y) {
   std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
   std::fill(row, row + wordsPerRow_, std::uint64_t{0});
   const std::uint8_t* pixels = picture.Row(y);
-  // Taken at every present, over a picture that is mostly transparent: eight pixels whose alpha
-  // bytes are all 0 are passed over in one test.
-  constexpr std::uint64_t kAlphas = 0xFF000000FF000000;
   int x = 0;
-  while (x < width_) {
-    if (x + 8 <= width_) {
-      std::uint64_t eight[4];
-      std::memcpy(eight, pixels + x * 4, sizeof eight);
-      if (((eight[0] | eight[1] | eight[2] | eight[3]) & kAlphas) == 0) {
-        x += 8;
-        continue;
-      }
-    }
-    const int end = std::min(x + 8, width_);
-    for (; x < end; ++x) {
-      if (pixels[x * 4 + 3] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
-    }
+#if defined(__SSE2__)
+  // Taken at every changed frame: sixteen pixels' alpha bytes are gathered into sixteen bits at
+  // once (x stays a multiple of 16, so they never straddle two words).
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 16 <= width_; x += 16) {
+    const auto* four = reinterpret_cast<const __m128i*>(pixels + x * 4);
+    const __m128i a = _mm_srli_epi32(_mm_loadu_si128(four), 24);
+    const __m128i b = _mm_srli_epi32(_mm_loadu_si128(four + 1), 24);
+    const __m128i c = _mm_srli_epi32(_mm_loadu_si128(four + 2), 24);
+    const __m128i d = _mm_srli_epi32(_mm_loadu_si128(four + 3), 24);
+    const __m128i alphas = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    const auto clear = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(alphas, zero)));
+    row[x / 64] |= std::uint64_t{~clear & 0xFFFFu} << (x % 64);
+  }
+#endif
+  for (; x < width_; ++x) {
+    if (pixels[x * 4 + 3] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
   }
 }
 
@@ -90,20 +95,25 @@ QRegion AlphaMask::Region() const {
   // rectangles are handed over as they are instead of being united one by one.
   std::vector<QRect> done;
   std::vector<QRect> open;
-  // Runs are found a 64-pixel word at a time: most words are all clear or all set.
+  // Runs are found from one edge to the next: a word's next set or clear bit is counted, not
+  // searched for bit by bit.
   auto runsOf = [&](int y) {
     std::vector<std::pair<int, int>> runs;
     const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
     int start = -1;
     for (int w = 0; w < wordsPerRow_; ++w) {
       const std::uint64_t word = row[w];
-      if ((start < 0 && word == 0) || (start >= 0 && word == ~std::uint64_t{0})) continue;
-      for (int bit = 0; bit < 64; ++bit) {
-        const bool set = (word >> bit) & 1;
-        const int x = w * 64 + bit;
-        if (set && start < 0) start = x;
-        if (!set && start >= 0) {
-          runs.emplace_back(start, x);
+      int bit = 0;
+      while (bit < 64) {
+        // The bits still to look at that would end what is open: set ones outside a run, clear
+        // ones inside.
+        const std::uint64_t edges = (start < 0 ? word : ~word) >> bit;
+        if (edges == 0) break;
+        bit += std::countr_zero(edges);
+        if (start < 0) {
+          start = w * 64 + bit;
+        } else {
+          runs.emplace_back(start, w * 64 + bit);
           start = -1;
         }
       }

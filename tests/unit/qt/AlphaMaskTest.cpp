@@ -24,8 +24,14 @@ Bitmap Blob(int width, int height, unsigned seed) {
 }
 
 TEST(AlphaMaskTest, TheRegionHoldsExactlyThePixelsWithAlpha) {
-  for (unsigned seed : {1u, 2u, 3u}) {
-    const Bitmap picture = Blob(61, 43, seed);
+  // Narrower than a word of the packed mask, and over several words with runs across them.
+  struct Case {
+    int width, height;
+    unsigned seed;
+  };
+  for (const Case& c : {Case{61, 43, 1}, Case{61, 43, 2}, Case{61, 43, 3}, Case{203, 37, 4}}) {
+    const unsigned seed = c.seed;
+    const Bitmap picture = Blob(c.width, c.height, seed);
     const AlphaMask mask(picture);
     const QRegion region = mask.Region();
     // Handed to QRegion as they are, the rectangles must be in the banded form its operations
