@@ -12,6 +12,7 @@
 #include "platform/qt/QtPort.h"
 #include "platform/qt/TextLayoutPainter.h"
 #include "platform/qt/X11WindowState.h"
+#include "window/ChangedArea.h"
 #include "window/Messages.h"
 
 namespace {
@@ -68,32 +69,6 @@ QtPeer::QtPeer(QtPort& port, WindowHandle handle, WindowKind kind, bool owned,
 
 QtPeer::~QtPeer() = default;
 
-namespace {
-
-// The smallest rectangle holding every pixel where `next` differs from `shown` (same size); empty
-// when they are the same.
-QRect ChangedArea(const QImage& shown, const Bitmap& next) {
-  const int width = next.Width();
-  int top = -1, bottom = -1, left = width, right = -1;
-  for (int y = 0; y < next.Height(); ++y) {
-    const std::uint8_t* was = shown.constScanLine(y);
-    const std::uint8_t* now = next.Row(y);
-    if (std::memcmp(was, now, static_cast<std::size_t>(next.Pitch())) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int x = 0;
-    while (x < left && std::memcmp(was + x * 4, now + x * 4, 4) == 0) ++x;
-    left = x;
-    x = width - 1;
-    while (x > right && std::memcmp(was + x * 4, now + x * 4, 4) == 0) --x;
-    right = x;
-  }
-  if (top < 0) return {};
-  return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-}  // namespace
-
 void QtPeer::Present(const Bitmap& picture, int x, int y, double scale) {
   const bool scaled = scale != 1.0 && scale > 0;
   // Only what changed is repainted and sent to the X server: a blink changes the eyes, a move
@@ -102,7 +77,9 @@ void QtPeer::Present(const Bitmap& picture, int x, int y, double scale) {
   if (picture_.width() != picture.Width() || picture_.height() != picture.Height()) {
     picture_ = QImage(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
   } else if (presented_ && !scaled) {
-    changed = ChangedArea(picture_, picture);
+    const Rect area = ChangedArea(picture_.constBits(),
+                                  static_cast<std::size_t>(picture_.bytesPerLine()), picture);
+    changed = area.Width() > 0 ? QRect(area.left, area.top, area.Width(), area.Height()) : QRect();
   }
   // Premultiplied BGRA bytes are Qt's premultiplied ARGB words on a little-endian machine.
   for (int row = changed.top(); row <= changed.bottom(); ++row) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "window/ChangedArea.h"
+
 Win32PresentSurface::~Win32PresentSurface() {
   Free();
   if (memory_ != nullptr) DeleteDC(memory_);
@@ -41,18 +43,14 @@ bool Win32PresentSurface::Show(HWND hwnd, const Bitmap& picture, POINT place) {
 RECT Win32PresentSurface::CopyChangedRows(const Bitmap& picture) {
   const auto pitch = static_cast<std::size_t>(width_) * 4;
   auto* rows = static_cast<std::uint8_t*>(bits_);
-  int top = -1;
-  int bottom = -1;
-  for (int y = 0; y < height_; ++y) {
-    std::uint8_t* shown = rows + static_cast<std::size_t>(y) * pitch;
-    if (std::memcmp(shown, picture.Row(y), pitch) == 0) continue;
-    std::memcpy(shown, picture.Row(y), pitch);
-    if (top < 0) top = y;
-    bottom = y + 1;
-  }
+  const Rect changed = ChangedArea(rows, pitch, picture);
   // Nothing new (a move): one row stands for the picture, so the update is never an empty one.
-  if (top < 0) return RECT{0, 0, width_, 1};
-  return RECT{0, top, width_, bottom};
+  if (changed.Width() <= 0) return RECT{0, 0, width_, 1};
+  for (int y = changed.top; y < changed.bottom; ++y) {
+    std::memcpy(rows + static_cast<std::size_t>(y) * pitch, picture.Row(y), pitch);
+  }
+  // Only the changed columns are marked: the system blends just that much into the window.
+  return RECT{changed.left, changed.top, changed.right, changed.bottom};
 }
 
 bool Win32PresentSurface::Fit(int width, int height) {

@@ -25,7 +25,7 @@ class Win32PresentSurface {
  private:
   bool Fit(int width, int height);
   // Copies the rows of `picture` (of the section's size) that differ from the section's; returns
-  // the band they span, or the first row when none did.
+  // the rectangle that changed, or the first row when nothing did.
   RECT CopyChangedRows(const Bitmap& picture);
   void Free();
 
