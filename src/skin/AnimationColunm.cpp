@@ -18,15 +18,15 @@ struct Sampling {
 
 // Nearest-pixel sampling: the centre of each target pixel mapped back into the source. False
 // when nothing of the rectangle falls inside the target.
-bool Sample(int sourceWidth, int sourceHeight, const Bitmap& target, const Rect& rect,
+bool Sample(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight, const Rect& rect,
             Sampling& s) {
   const int width = rect.Width();
   const int height = rect.Height();
   if (sourceWidth <= 0 || sourceHeight <= 0 || width <= 0 || height <= 0) return false;
   s.x0 = std::max(rect.left, 0);
-  s.x1 = std::min(rect.right, target.Width());
+  s.x1 = std::min(rect.right, targetWidth);
   s.y0 = std::max(rect.top, 0);
-  s.y1 = std::min(rect.bottom, target.Height());
+  s.y1 = std::min(rect.bottom, targetHeight);
   if (s.x0 >= s.x1 || s.y0 >= s.y1) return false;
   for (int x = s.x0; x < s.x1; ++x) {
     s.column.push_back(
@@ -70,7 +70,7 @@ void AnimationColunm::Draw(Bitmap& target, const Rect& rect) {
     return;
   }
   Sampling s;
-  if (!Sample(width_, height_, target, rect, s)) return;
+  if (!Sample(width_, height_, target.Width(), target.Height(), rect, s)) return;
   for (int y = s.y0; y < s.y1; ++y) {
     const std::uint8_t* from =
         indices_.data() +
@@ -81,6 +81,20 @@ void AnimationColunm::Draw(Bitmap& target, const Rect& rect) {
       to += 4;
     }
   }
+}
+
+bool AnimationColunm::SampleIndices(int width, int height, std::vector<std::uint8_t>& out) const {
+  Sampling s;
+  if (indices_.empty() || !Sample(width_, height_, width, height, Rect{0, 0, width, height}, s)) {
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(width) * height);
+  std::uint8_t* to = out.data();
+  for (int source : s.row) {
+    const std::uint8_t* from = indices_.data() + static_cast<std::size_t>(source) * width_;
+    for (int column : s.column) *to++ = from[column];
+  }
+  return true;
 }
 
 Bitmap AnimationColunm::Expanded() const {
@@ -106,7 +120,7 @@ void AnimationColunm::Premultiply(std::uint8_t* bgra, std::size_t pixelCount) {
 
 void AnimationColunm::Blend(const Bitmap& source, Bitmap& target, const Rect& rect) {
   Sampling s;
-  if (!Sample(source.Width(), source.Height(), target, rect, s)) return;
+  if (!Sample(source.Width(), source.Height(), target.Width(), target.Height(), rect, s)) return;
   for (int y = s.y0; y < s.y1; ++y) {
     const std::uint8_t* from = source.Row(s.row[static_cast<std::size_t>(y - s.y0)]);
     std::uint8_t* to = target.Row(y) + s.x0 * 4;

@@ -33,6 +33,12 @@ class AnimationColunm : public IDrawAble {
   // The image as a 32-bit premultiplied bitmap (palette images are kept as indices and a
   // premultiplied palette, which gives the same pixels at a quarter of the memory).
   Bitmap Expanded() const;
+  // For a palette image: its indices sampled as Draw samples them into a width x height picture,
+  // row by row, so that each pixel drawn over a transparent one is Palette()'s entry. False (and
+  // `out` untouched) for an image kept as 32 bits, or for nothing to sample.
+  bool SampleIndices(int width, int height, std::vector<std::uint8_t>& out) const;
+  // Premultiplied BGRA entries, four bytes each.
+  const std::array<std::uint8_t, 1024>& Palette() const { return palette_; }
 
   // Straight alpha to premultiplied, in place: colour c with alpha a < 255 becomes
   // (c * a + 128) >> 8; opaque pixels are left as they are.

@@ -12,9 +12,61 @@ ScaledFrame::ScaledFrame(AnimationColunm& source, int width, int height)
       height_(std::max(height, 0)),
       sourceWidth_(source.Width()),
       sourceHeight_(source.Height()) {
+  rowStarts_.reserve(static_cast<std::size_t>(height_) + 1);
+  std::vector<std::uint8_t> sampled;
+  if (source.SampleIndices(width_, height_, sampled)) {
+    TakeIndices(sampled, source.Palette());
+  } else {
+    TakeDrawn(source);
+  }
+}
+
+void ScaledFrame::TakeIndices(const std::vector<std::uint8_t>& indices,
+                              const std::array<std::uint8_t, 1024>& palette) {
+  // A palette image sampled to the size is already what drawing it over nothing gives: each pixel
+  // its premultiplied entry. The runs come straight from the indices, with no picture drawn and
+  // no colour looked up; the entries used are renumbered as they are first met.
+  std::array<bool, 256> shows{};
+  std::array<bool, 256> opaque{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    std::uint32_t value;
+    std::memcpy(&value, palette.data() + i * 4, 4);
+    shows[i] = value != 0;
+    opaque[i] = palette[i * 4 + 3] == 255;
+  }
+  std::array<std::int16_t, 256> kept;
+  kept.fill(-1);
+  for (int y = 0; y < height_; ++y) {
+    rowStarts_.push_back(static_cast<std::uint32_t>(runs_.size()));
+    const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * width_;
+    int x = 0;
+    while (x < width_) {
+      if (!shows[row[x]]) {
+        ++x;
+        continue;
+      }
+      const bool runOpaque = opaque[row[x]];
+      const int start = x;
+      for (; x < width_ && shows[row[x]] && opaque[row[x]] == runOpaque; ++x) {
+        const std::uint8_t index = row[x];
+        if (kept[index] < 0) {
+          kept[index] = static_cast<std::int16_t>(palette_.size() / 4);
+          palette_.insert(palette_.end(), palette.data() + index * 4,
+                          palette.data() + index * 4 + 4);
+        }
+        pixels_.push_back(static_cast<std::uint8_t>(kept[index]));
+      }
+      runs_.push_back(Run{start, x - start, runOpaque});
+    }
+  }
+  rowStarts_.push_back(static_cast<std::uint32_t>(runs_.size()));
+  runs_.shrink_to_fit();
+  pixels_.shrink_to_fit();
+}
+
+void ScaledFrame::TakeDrawn(AnimationColunm& source) {
   Bitmap picture(width_, height_);
   source.Draw(picture, Rect{0, 0, width_, height_});
-  rowStarts_.reserve(static_cast<std::size_t>(height_) + 1);
   for (int y = 0; y < height_; ++y) {
     rowStarts_.push_back(static_cast<std::uint32_t>(runs_.size()));
     const std::uint8_t* row = picture.Row(y);

@@ -3,6 +3,7 @@
 // only the runs of pixels that show are stored, row by row, and as the frames are palette images
 // with their few colours, each pixel is one byte into a premultiplied palette when the frame has
 // at most 256 of them. Drawing it copies or blends those runs and decodes and scales nothing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,11 @@ class ScaledFrame {
   int sourceHeight_;
   template <typename PixelAt>
   void DrawRuns(Bitmap& target, PixelAt pixelAt) const;
+  // The runs of a palette image from its indices sampled to the size.
+  void TakeIndices(const std::vector<std::uint8_t>& indices,
+                   const std::array<std::uint8_t, 1024>& palette);
+  // The runs of any image, from a picture it is drawn into.
+  void TakeDrawn(AnimationColunm& source);
 
   std::vector<std::uint32_t> rowStarts_;  // each row's first run in runs_, then the end
   std::vector<Run> runs_;
