@@ -93,7 +93,7 @@ void ScaledFrame::TakeDrawn(AnimationColunm& source) {
   runs_.shrink_to_fit();
   // The same pixels as indices, when they have few enough values: a quarter of the memory.
   // Looked up in an open-addressed table of twice the palette's size: this runs over every
-  // pixel that shows at each act's first show.
+  // pixel that shows of a frame stored in 32 bits, at its first show.
   constexpr std::size_t kSlots = 512;
   std::array<std::uint32_t, kSlots> keys{};
   std::array<std::int16_t, kSlots> slots;
