@@ -233,6 +233,17 @@ dk_map_spread() {  # dk_map_spread PID LOG EXCLUDED...
   [ -n "$first" ] || return 1
   awk -v a="$first" -v b="$last" -v n="$count" -v g="$gap" 'BEGIN {printf "%.3f %d %.3f\n", b - a, n, g}'
 }
+dk_mascot_at() {  # dk_mascot_at PID "X Y"
+  local at
+  at=$(dk_geometry "$(dk_mascot "$1")")
+  [ "${at% * *}" = "$2" ]
+}
+dk_windows() {  # what a failed check saw: every window of ours, mapped or not, with its place
+  local id
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    echo "       window $id: $(dk_geometry "$id")$(xwininfo -id "$id" 2>/dev/null | awk '/Map State/ {print ", " $NF}')"
+  done
+}
 dk_shown() { [ -n "$(dk_mascot "$1")" ]; }
 dk_hidden() { [ -z "$(dk_mascot "$1")" ]; }
 dk_shown_unlisted() { dk_shown "$1" && dk_states_ok "$1"; }
@@ -295,11 +306,14 @@ desktop_checks() {  # desktop_checks NAME
     dk_lets_through $pid $((mx + 5)) $((my + mh - 5)) $((mx + mw * 2 / 3)) $((my + mh * 3 / 4))
   xdotool mousemove $((mx + mw * 2 / 3)) $((my + mh * 3 / 4)) mousedown 1 sleep 0.2 \
     mousemove_relative -- -100 -75 sleep 0.2 mousemove_relative -- -100 -75 sleep 0.2 mouseup 1
-  sleep 0.5
+  # It hangs from the cursor where the hand holds it: 60 % across, 25 % down. A compositor
+  # under load may show the last move late, so the place is awaited rather than read once.
+  local dropped="$((mx + mw * 2 / 3 - 200 - mw * 60 / 100)) $((my + mh * 3 / 4 - 150 - mh * 25 / 100))"
+  dk_until 3 dk_mascot_at $pid "$dropped"
   moved=$(dk_geometry "$(dk_mascot $pid)")
-  # It hangs from the cursor where the hand holds it: 60 % across, 25 % down.
   dk_check drag "a drag moves it with the mouse ($mx $my -> ${moved% * *})" \
-    test "${moved% * *}" = "$((mx + mw * 2 / 3 - 200 - mw * 60 / 100)) $((my + mh * 3 / 4 - 150 - mh * 25 / 100))"
+    test "${moved% * *}" = "$dropped"
+  [ "${moved% * *}" = "$dropped" ] || dk_windows $pid
 
   # 隠す with the balloon open, then a second start brings it back. Where the mascot was never
   # found (placed elsewhere) it cannot be seen to hide, nor where the program has gone.
@@ -330,8 +344,9 @@ desktop_checks() {  # desktop_checks NAME
   sleep 0.5
   read -r mx my mw mh < <(dk_geometry "${mascot:-0}" || echo 0 0 0 0)
   dk_shot "$shot-ontop"
+  # The point is on the sign the mascot holds, which an act may move away for a moment.
   dk_check ontop "once 常に手前に表示 is on it stays above a maximised window" \
-    dk_ours_at $pid $((mx + mw * 2 / 3)) $((my + mh * 3 / 4))
+    dk_until 2 dk_ours_at $pid $((mx + mw * 2 / 3)) $((my + mh * 3 / 4))
   kill $cover 2>/dev/null
   sleep 0.5
 
