@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "skin/PixelOver.h"
 
@@ -91,41 +92,23 @@ void ScaledFrame::TakeDrawn(AnimationColunm& source) {
   }
   rowStarts_.push_back(static_cast<std::uint32_t>(runs_.size()));
   runs_.shrink_to_fit();
-  // The same pixels as indices, when they have few enough values: a quarter of the memory.
-  // Looked up in an open-addressed table of twice the palette's size: this runs over every
-  // pixel that shows of a frame stored in 32 bits, at its first show.
-  constexpr std::size_t kSlots = 512;
-  std::array<std::uint32_t, kSlots> keys{};
-  std::array<std::int16_t, kSlots> slots;
-  slots.fill(-1);
+  // The same pixels as indices, when they have few enough values: a quarter of the memory. Only
+  // the few images stored in 32 bits come this way; palette images take their own indices.
+  std::unordered_map<std::uint32_t, std::uint8_t> index;
   std::vector<std::uint8_t> indices;
   indices.reserve(pixels_.size() / 4);
-  std::uint32_t last = 0;
-  std::uint8_t lastIndex = 0;
-  bool haveLast = false;
   for (std::size_t i = 0; i < pixels_.size(); i += 4) {
     std::uint32_t value;
     std::memcpy(&value, pixels_.data() + i, 4);
-    if (!haveLast || value != last) {
-      std::size_t slot = (value * 0x9E3779B1u) >> 23;  // 9 bits: 0..511
-      while (slots[slot] >= 0 && keys[slot] != value) slot = (slot + 1) % kSlots;
-      if (slots[slot] < 0) {
-        const std::size_t count = palette_.size() / 4;
-        if (count == 256) {
-          palette_.clear();
-          palette_.shrink_to_fit();
-          pixels_.shrink_to_fit();
-          return;
-        }
-        keys[slot] = value;
-        slots[slot] = static_cast<std::int16_t>(count);
-        palette_.insert(palette_.end(), pixels_.data() + i, pixels_.data() + i + 4);
-      }
-      last = value;
-      lastIndex = static_cast<std::uint8_t>(slots[slot]);
-      haveLast = true;
+    auto [entry, added] = index.try_emplace(value, static_cast<std::uint8_t>(index.size()));
+    if (added && index.size() > 256) {
+      palette_.clear();
+      palette_.shrink_to_fit();
+      pixels_.shrink_to_fit();
+      return;
     }
-    indices.push_back(lastIndex);
+    if (added) palette_.insert(palette_.end(), pixels_.data() + i, pixels_.data() + i + 4);
+    indices.push_back(entry->second);
   }
   pixels_ = std::move(indices);
   pixels_.shrink_to_fit();
