@@ -14,7 +14,10 @@ std::int64_t Milliseconds(double seconds) { return static_cast<std::int64_t>(sec
 
 void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command) {
   AddMascotOptions(app, command.options.mascot);
-  app.final_callback([&app, &command] { command.settingsGiven = app.count("--settings") > 0; });
+  app.final_callback([&app, &command] {
+    command.settingsGiven = app.count("--settings") > 0;
+    command.say = app.count("--say") > 0;
+  });
   CLI::Option* headless =
       app.add_flag("--headless", command.headless, "run on the in-memory port (simulation, tests)");
   app.add_flag("--demo", command.demo,
@@ -22,6 +25,21 @@ void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command) {
   app.add_option("--demo-db", command.demoDatabase, "the demo server's database file")
       ->type_name("PATH")
       ->needs("--demo");
+  CLI::Option* say =
+      app.add_option("--say", command.said.text,
+                     "hand TEXT to the mascot running for this user as a notice, and end "
+                     "(0 taken, 1 none runs or it refused, 2 usage)")
+          ->type_name("TEXT")
+          ->excludes(headless)
+          ->excludes("--demo");
+  app.add_option("--link", command.said.link, "the link of the --say notice's title")
+      ->type_name("URL")
+      ->needs(say);
+  app.add_option("--category", command.said.category,
+                 "the --say notice's printing act: 告知 (the default), イベント or 発売")
+      ->check(CLI::IsMember({"告知", "イベント", "発売"}))
+      ->type_name("CATEGORY")
+      ->needs(say);
 
   HeadlessOptions& options = command.options;
   app.add_option_function<double>(

@@ -12,6 +12,7 @@
 #include "main/RssMobbitOptions.h"
 #include "main/cli/CommandLine.h"
 #include "main/desktop/DesktopRunner.h"
+#include "main/desktop/SaySender.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/DesktopPaths.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   RssMobbitCommand command;
   AddRssMobbitOptions(app, command);
   if (auto status = ParseCommandLine(app, argc, argv)) return *status;
+  if (command.say) return SaySender::Send(command.said);
   HeadlessOptions& options = command.options;
   // On the desktop the settings file lives in the user's configuration folder.
   if (!command.headless && !command.settingsGiven) {
