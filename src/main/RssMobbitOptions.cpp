@@ -25,21 +25,7 @@ void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command) {
   app.add_option("--demo-db", command.demoDatabase, "the demo server's database file")
       ->type_name("PATH")
       ->needs("--demo");
-  CLI::Option* say =
-      app.add_option("--say", command.said.text,
-                     "hand TEXT to the mascot running for this user as a notice, and end "
-                     "(0 taken, 1 none runs or it refused, 2 usage)")
-          ->type_name("TEXT")
-          ->excludes(headless)
-          ->excludes("--demo");
-  app.add_option("--link", command.said.link, "the link of the --say notice's title")
-      ->type_name("URL")
-      ->needs(say);
-  app.add_option("--category", command.said.category,
-                 "the --say notice's printing act: 告知 (the default), イベント or 発売")
-      ->check(CLI::IsMember({"告知", "イベント", "発売"}))
-      ->type_name("CATEGORY")
-      ->needs(say);
+  AddSayOptions(app, command.said)->excludes(headless)->excludes("--demo");
 
   HeadlessOptions& options = command.options;
   app.add_option_function<double>(

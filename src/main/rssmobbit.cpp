@@ -7,16 +7,19 @@
 #include <system_error>
 #include <vector>
 
+#include "app/CRssMobbitApp.h"
 #include "balloons/BalloonWindows.h"
 #include "main/DemoMode.h"
 #include "main/RssMobbitOptions.h"
+#include "main/SaySender.h"
 #include "main/cli/CommandLine.h"
 #include "main/desktop/DesktopRunner.h"
-#include "main/desktop/SaySender.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/DesktopPaths.h"
+#include "platform/posix/LocalRequest.h"
 #include "platform/posix/XdgLoginStart.h"
+#include "platform/qt/ShowRequestListener.h"
 #include "resources/BuiltInResources.h"
 #include "services/ResourceRegistry.h"
 
@@ -41,6 +44,21 @@ std::vector<std::string> LoginCommand(const RssMobbitCommand& command) {
   return line;
 }
 
+// The mascot's socket, the one a second start asks it to show itself through.
+SayDelivery SendToLocalSocket(const std::string& request) {
+  const LocalRequest::Result result = LocalRequest::Send(
+      ShowRequestListener::PathFor(CRssMobbitApp::kMutexName), request, SaySender::kTimeoutMs);
+  switch (result.status) {
+    case LocalRequest::Status::kAnswered:
+      return {SayDelivery::Status::kAnswered, result.text};
+    case LocalRequest::Status::kNoListener:
+      return {SayDelivery::Status::kNoListener, {}};
+    case LocalRequest::Status::kFailed:
+      break;
+  }
+  return {SayDelivery::Status::kFailed, result.text};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +67,7 @@ int main(int argc, char** argv) {
   RssMobbitCommand command;
   AddRssMobbitOptions(app, command);
   if (auto status = ParseCommandLine(app, argc, argv)) return *status;
-  if (command.say) return SaySender::Send(command.said);
+  if (command.say) return SaySender::Send(command.said, SendToLocalSocket);
   HeadlessOptions& options = command.options;
   // On the desktop the settings file lives in the user's configuration folder.
   if (!command.headless && !command.settingsGiven) {

@@ -15,14 +15,14 @@ namespace {
 
 constexpr std::size_t kMaxAnswerBytes = 4096;
 
-class Descriptor {
+class ClientSocket {
  public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
+  explicit ClientSocket(int fd) : fd_(fd) {}
+  ~ClientSocket() {
     if (fd_ >= 0) close(fd_);
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
+  ClientSocket(const ClientSocket&) = delete;
+  ClientSocket& operator=(const ClientSocket&) = delete;
   int Get() const { return fd_; }
 
  private:
@@ -60,20 +60,20 @@ LocalRequest::Result LocalRequest::Send(const std::string& path, std::string_vie
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return Failed(path + ": the path is too long");
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (socket.Get() < 0) return Failed(std::string("socket: ") + std::strerror(errno));
-  if (connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  const ClientSocket client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (client.Get() < 0) return Failed(std::string("socket: ") + std::strerror(errno));
+  if (connect(client.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     if (errno == ECONNREFUSED || errno == ENOENT) return {Status::kNoListener, {}};
     return Failed(path + ": " + std::strerror(errno));
   }
-  if (!LocalPeer::IsSameUser(socket.Get())) {
+  if (!LocalPeer::IsSameUser(client.Get())) {
     return Failed(path + ": the program listening there is not this user's");
   }
 
   const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
   while (!request.empty()) {
-    if (!Await(socket.Get(), POLLOUT, deadline)) return Failed("no answer in time");
-    const ssize_t sent = ::send(socket.Get(), request.data(), request.size(), MSG_NOSIGNAL);
+    if (!Await(client.Get(), POLLOUT, deadline)) return Failed("no answer in time");
+    const ssize_t sent = ::send(client.Get(), request.data(), request.size(), MSG_NOSIGNAL);
     if (sent < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return Failed(std::string("sending: ") + std::strerror(errno));
@@ -84,8 +84,8 @@ LocalRequest::Result LocalRequest::Send(const std::string& path, std::string_vie
   std::string answer;
   char buffer[512];
   while (answer.find('\n') == std::string::npos && answer.size() < kMaxAnswerBytes) {
-    if (!Await(socket.Get(), POLLIN, deadline)) return Failed("no answer in time");
-    const ssize_t got = ::recv(socket.Get(), buffer, sizeof buffer, 0);
+    if (!Await(client.Get(), POLLIN, deadline)) return Failed("no answer in time");
+    const ssize_t got = ::recv(client.Get(), buffer, sizeof buffer, 0);
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return Failed(std::string("reading the answer: ") + std::strerror(errno));

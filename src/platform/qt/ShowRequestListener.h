@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix/SayWire.h"
+#include "text/SayWire.h"
 
 class ShowRequestListener {
  public:

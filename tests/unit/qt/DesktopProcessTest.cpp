@@ -20,11 +20,11 @@
 #include "QtTestApp.h"
 #include "platform/posix/DesktopPaths.h"
 #include "platform/posix/LocalRequest.h"
-#include "platform/posix/SayWire.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QuitSignals.h"
 #include "platform/qt/ShowRequestListener.h"
 #include "resources/BuiltInResources.h"
+#include "text/SayWire.h"
 
 namespace {
 

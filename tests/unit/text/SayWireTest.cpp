@@ -1,5 +1,5 @@
 // The said notice's bytes on the mascot's socket, and the answer line.
-#include "platform/posix/SayWire.h"
+#include "text/SayWire.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/posix/SayWire.h"
+#include "text/SayWire.h"
 
 namespace {
 

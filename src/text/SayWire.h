@@ -1,8 +1,8 @@
 #pragma once
-// A said notice on the mascot's local socket, the one a second start asks it to show itself
-// through. The request is "say\n" and then the text, the link and the category, each ended by a
-// NUL byte (UTF-8, as the command line gave them); the answer is one line, "ok\n" or
-// "refused: REASON\n".
+// A said notice on its way from `rssmobbit --say` to the mascot: over the local socket a second
+// start uses on Linux, over the mascot's named pipe on Windows. The request is "say\n" and then the
+// text, the link and the category, each ended by a NUL byte (UTF-8, as the command line gave them);
+// the answer is one line, "ok\n" or "refused: REASON\n".
 #include <cstddef>
 #include <optional>
 #include <string>
