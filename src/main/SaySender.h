@@ -6,16 +6,7 @@
 #include <string>
 
 #include "behaviour/SaidNotice.h"
-
-struct SayDelivery {
-  enum class Status {
-    kAnswered,    // `text` is the mascot's answer line
-    kNoListener,  // no mascot runs for this user
-    kFailed,      // `text` says why the notice could not be handed over
-  };
-  Status status;
-  std::string text;
-};
+#include "text/SayWire.h"
 
 class SaySender {
  public:

@@ -44,21 +44,6 @@ std::vector<std::string> LoginCommand(const RssMobbitCommand& command) {
   return line;
 }
 
-// The mascot's socket, the one a second start asks it to show itself through.
-SayDelivery SendToLocalSocket(const std::string& request) {
-  const LocalRequest::Result result = LocalRequest::Send(
-      ShowRequestListener::PathFor(CRssMobbitApp::kMutexName), request, SaySender::kTimeoutMs);
-  switch (result.status) {
-    case LocalRequest::Status::kAnswered:
-      return {SayDelivery::Status::kAnswered, result.text};
-    case LocalRequest::Status::kNoListener:
-      return {SayDelivery::Status::kNoListener, {}};
-    case LocalRequest::Status::kFailed:
-      break;
-  }
-  return {SayDelivery::Status::kFailed, result.text};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +52,13 @@ int main(int argc, char** argv) {
   RssMobbitCommand command;
   AddRssMobbitOptions(app, command);
   if (auto status = ParseCommandLine(app, argc, argv)) return *status;
-  if (command.say) return SaySender::Send(command.said, SendToLocalSocket);
+  if (command.say) {
+    // The mascot's socket, the one a second start asks it to show itself through.
+    return SaySender::Send(command.said, [](const std::string& request) {
+      return LocalRequest::Send(ShowRequestListener::PathFor(CRssMobbitApp::kMutexName), request,
+                                SaySender::kTimeoutMs);
+    });
+  }
   HeadlessOptions& options = command.options;
   // On the desktop the settings file lives in the user's configuration folder.
   if (!command.headless && !command.settingsGiven) {

@@ -14,6 +14,17 @@ struct SayFields {
   std::string category;
 };
 
+// How a request fared on its way, whatever carried it.
+struct SayDelivery {
+  enum class Status {
+    kAnswered,    // `text` is the mascot's answer line
+    kNoListener,  // no mascot runs for this user
+    kFailed,      // `text` says why the request could not be handed over
+  };
+  Status status;
+  std::string text;
+};
+
 class SayWire {
  public:
   static constexpr std::string_view kVerb = "say\n";

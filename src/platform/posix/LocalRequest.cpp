@@ -44,16 +44,13 @@ bool Await(int fd, short events, Steady::time_point deadline) {
   }
 }
 
-LocalRequest::Result Failed(const std::string& what) {
-  return {LocalRequest::Status::kFailed, what};
-}
+SayDelivery Failed(const std::string& what) { return {SayDelivery::Status::kFailed, what}; }
 
 }  // namespace
 
-LocalRequest::Result LocalRequest::Send(const std::string& path, std::string_view request,
-                                        int timeoutMs) {
+SayDelivery LocalRequest::Send(const std::string& path, std::string_view request, int timeoutMs) {
   const std::string problem = LocalPeer::SocketProblem(path);
-  if (problem == "missing") return {Status::kNoListener, {}};
+  if (problem == "missing") return {SayDelivery::Status::kNoListener, {}};
   if (!problem.empty()) return Failed(problem);
 
   sockaddr_un address{};
@@ -63,7 +60,7 @@ LocalRequest::Result LocalRequest::Send(const std::string& path, std::string_vie
   const ClientSocket client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (client.Get() < 0) return Failed(std::string("socket: ") + std::strerror(errno));
   if (connect(client.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    if (errno == ECONNREFUSED || errno == ENOENT) return {Status::kNoListener, {}};
+    if (errno == ECONNREFUSED || errno == ENOENT) return {SayDelivery::Status::kNoListener, {}};
     return Failed(path + ": " + std::strerror(errno));
   }
   if (!LocalPeer::IsSameUser(client.Get())) {
@@ -96,5 +93,5 @@ LocalRequest::Result LocalRequest::Send(const std::string& path, std::string_vie
   const auto end = answer.find('\n');
   if (end == std::string::npos)
     return Failed("the listener closed the connection without an answer");
-  return {Status::kAnswered, answer.substr(0, end + 1)};
+  return {SayDelivery::Status::kAnswered, answer.substr(0, end + 1)};
 }

@@ -5,17 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "text/SayWire.h"
+
 class LocalRequest {
  public:
-  enum class Status {
-    kAnswered,    // `text` is the answer line
-    kNoListener,  // nothing listens there (no socket, or one left by a program that ended)
-    kFailed,      // `text` says why
-  };
-  struct Result {
-    Status status;
-    std::string text;
-  };
-
-  static Result Send(const std::string& path, std::string_view request, int timeoutMs);
+  // kAnswered with the answer line, kNoListener when nothing listens at `path` (no socket, or
+  // one left by a program that ended), else kFailed with the reason.
+  static SayDelivery Send(const std::string& path, std::string_view request, int timeoutMs);
 };

@@ -63,8 +63,8 @@ TEST_F(DesktopProcessTest, NoListenerMeansNoShowAndALeftOverSocketIsReplaced) {
 }
 
 // `rssmobbit --say` blocks for its answer, so it runs beside the event loop the mascot answers on.
-LocalRequest::Result SayBeside(const std::string& bytes, int timeoutMs = 3000) {
-  LocalRequest::Result result{LocalRequest::Status::kFailed, "not run"};
+SayDelivery SayBeside(const std::string& bytes, int timeoutMs = 3000) {
+  SayDelivery result{SayDelivery::Status::kFailed, "not run"};
   std::atomic<bool> done = false;
   std::thread client([&] {
     result = LocalRequest::Send(ShowRequestListener::PathFor("RssMobbitMutex"), bytes, timeoutMs);
@@ -89,16 +89,16 @@ TEST_F(DesktopProcessTest, ASaidNoticeIsAnsweredOnTheSameSocket) {
     said.push_back(fields.text + "|" + fields.link);
     return said.size() == 1 ? "" : "too many";
   });
-  const LocalRequest::Result taken = SayBeside(bytes);
-  EXPECT_EQ(taken.status, LocalRequest::Status::kAnswered);
+  const SayDelivery taken = SayBeside(bytes);
+  EXPECT_EQ(taken.status, SayDelivery::Status::kAnswered);
   EXPECT_EQ(taken.text, "ok\n");
   EXPECT_EQ(SayBeside(bytes).text, "refused: too many\n");
   EXPECT_EQ(said, (std::vector<std::string>(2, "ビルドが終わりました|https://example.org/log")));
 
   // Bytes that are no request, or one that never ends, are cut off unanswered.
-  EXPECT_EQ(SayBeside("hello\n").status, LocalRequest::Status::kFailed);
+  EXPECT_EQ(SayBeside("hello\n").status, SayDelivery::Status::kFailed);
   EXPECT_EQ(SayBeside("say\n" + std::string(SayWire::kMaxRequestBytes, 'a')).status,
-            LocalRequest::Status::kFailed);
+            SayDelivery::Status::kFailed);
   EXPECT_EQ(said.size(), 2u);
   EXPECT_EQ(shown, 0);
   // The show request still works beside them.
@@ -108,15 +108,15 @@ TEST_F(DesktopProcessTest, ASaidNoticeIsAnsweredOnTheSameSocket) {
 
 TEST_F(DesktopProcessTest, SayTalksOnlyToASocketOfThisUserAlone) {
   const std::string path = ShowRequestListener::PathFor("RssMobbitMutex");
-  EXPECT_EQ(LocalRequest::Send(path, "say\n", 200).status, LocalRequest::Status::kNoListener);
+  EXPECT_EQ(LocalRequest::Send(path, "say\n", 200).status, SayDelivery::Status::kNoListener);
   auto listener = ShowRequestListener::Listen("RssMobbitMutex", [] {});
   ASSERT_NE(listener, nullptr);
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 077, 0u);
   chmod(path.c_str(), 0777);
-  const LocalRequest::Result open = LocalRequest::Send(path, "say\n", 200);
-  EXPECT_EQ(open.status, LocalRequest::Status::kFailed);
+  const SayDelivery open = LocalRequest::Send(path, "say\n", 200);
+  EXPECT_EQ(open.status, SayDelivery::Status::kFailed);
   EXPECT_NE(open.text.find("other users"), std::string::npos) << open.text;
 }
 
