@@ -53,21 +53,19 @@ long SayPipe::Transfer(HANDLE pipe, HANDLE event, bool write, void* data, DWORD 
   OVERLAPPED overlapped{};
   overlapped.hEvent = event;
   ResetEvent(event);
-  DWORD moved = 0;
-  const BOOL done = write ? WriteFile(pipe, data, size, &moved, &overlapped)
-                          : ReadFile(pipe, data, size, &moved, &overlapped);
+  // The count comes from GetOverlappedResult: on an overlapped handle the call's own may be wrong.
+  const BOOL done = write ? WriteFile(pipe, data, size, nullptr, &overlapped)
+                          : ReadFile(pipe, data, size, nullptr, &overlapped);
   if (!done) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_MORE_DATA) return static_cast<long>(size);
-    if (error != ERROR_IO_PENDING) return -1;
+    if (GetLastError() != ERROR_IO_PENDING) return -1;
     if (WaitForSingleObject(event, timeoutMs) != WAIT_OBJECT_0) {
       CancelIo(pipe);
-      GetOverlappedResult(pipe, &overlapped, &moved, TRUE);
+      DWORD unused = 0;
+      GetOverlappedResult(pipe, &overlapped, &unused, TRUE);
       return -1;
     }
-    if (!GetOverlappedResult(pipe, &overlapped, &moved, FALSE)) {
-      return GetLastError() == ERROR_MORE_DATA ? static_cast<long>(moved) : -1;
-    }
   }
+  DWORD moved = 0;
+  if (!GetOverlappedResult(pipe, &overlapped, &moved, FALSE)) return -1;
   return static_cast<long>(moved);
 }

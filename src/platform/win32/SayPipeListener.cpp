@@ -81,13 +81,18 @@ void SayPipeListener::ServeOne() {
   std::string received;
   std::optional<SayFields> fields;
   char buffer[1024];
+  // The whole request within the time, however it is cut up.
+  const DWORD start = GetTickCount();
   while (!(fields = SayWire::Decode(received))) {
+    const DWORD waited = GetTickCount() - start;
+    if (waited >= kReadTimeoutMs) return;
     const std::size_t head = std::min(received.size(), SayWire::kVerb.size());
     if (received.size() > SayWire::kMaxRequestBytes ||
         !SayWire::kVerb.starts_with(std::string_view(received).substr(0, head))) {
       return;
     }
-    const long got = SayPipe::Transfer(pipe_, io_, false, buffer, sizeof buffer, kReadTimeoutMs);
+    const long got =
+        SayPipe::Transfer(pipe_, io_, false, buffer, sizeof buffer, kReadTimeoutMs - waited);
     if (got <= 0) return;
     received.append(buffer, static_cast<std::size_t>(got));
   }
