@@ -15,14 +15,15 @@ say_title_pixels() {  # the most title text (blue pixels) on one 450 x 20 title 
 
 say_checks() {
   echo "desktop: rssmobbit --say"
-  local status pid title
+  local status pid title before
+  before=$(xwininfo -root -tree | grep -c '"RssMobbit"')
   "$program" --say "" 2>"$work/say-empty.err"
   check "--say with an empty text is a usage error (status 2)" same "$?" 2
   "$program" --say "ビルドが終わりました" 2>"$work/say-none.err"
   status=$?
   check "--say with no mascot running fails with a reason (status 1)" \
     same "$status $(grep -c 'no mascot runs' "$work/say-none.err")" "1 1"
-  check "--say starts no mascot" same "$(xwininfo -root -tree | grep -c '"RssMobbit"')" 0
+  check "--say starts no mascot" same "$(xwininfo -root -tree | grep -c '"RssMobbit"')" "$before"
 
   # No feed answers and none is checked: the only balloon is the notice's.
   local nofeed=http://127.0.0.1:9/
