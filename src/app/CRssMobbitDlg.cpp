@@ -1,6 +1,7 @@
 #include "app/CRssMobbitDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/MenuIds.h"
 #include "app/SizePresets.h"
@@ -145,6 +146,8 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
   behaviour_ = std::make_unique<MascotBehaviour>(
       MascotParts{mascotSkin_, *windowSide_, *balloonHost_, boundNews_, boundQuestions_, boundBlog_,
                   boundTimeline_, services.port.GetClock(), random_});
+  behaviour_->SetOnSaidPresented(
+      [this](const FeedItem& notice) { trace_.SaidPresented(notice.title); });
   if (options.firstCheckAfter || options.checkInterval) {
     const std::int64_t interval = options.checkInterval.value_or(MascotBehaviour::kCheckInterval);
     behaviour_->SetCheckSchedule(options.firstCheckAfter.value_or(interval), interval);
@@ -281,6 +284,21 @@ void CRssMobbitDlg::OnQuietChanged() {
   if (!Handle()) return;
   RefreshQuiet();
   WakeForInput();
+}
+
+std::string CRssMobbitDlg::Say(const SaidRequest& request) {
+  std::string refusal = SaidNotice::Problem(request);
+  if (refusal.empty()) {
+    const Clock& clock = GetPort().GetClock();
+    FeedItem notice = SaidNotice::ToItem(request, services_.codepage, clock.SecondsSince1970());
+    if (!behaviour_->Say(std::move(notice))) {
+      refusal = "more than one notice a second over the last minute; try again later";
+    }
+  }
+  trace_.Said(refusal.empty(), refusal, behaviour_->SaidWaiting());
+  // The mascot may be sleeping through ticks while it stands: the notice is looked at next tick.
+  if (refusal.empty()) WakeForInput();
+  return refusal;
 }
 
 void CRssMobbitDlg::PlanTicks() {

@@ -18,6 +18,7 @@
 #include "behaviour/MascotBehaviour.h"
 #include "behaviour/MascotWindow.h"
 #include "behaviour/PlatformRandom.h"
+#include "behaviour/SaidNotice.h"
 #include "behaviour/SkinMascotSkin.h"
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
@@ -66,6 +67,9 @@ class CRssMobbitDlg : public LayeredDialog {
   // The platform's QuietWatch may have changed its answer: it is asked again now, and the next
   // tick comes at its time, so a check held back runs there.
   void OnQuietChanged();
+  // A notice another program of the user's hands over (`rssmobbit --say`): queued for the next
+  // moment the mascot is free. Empty when taken, else why it was refused, in one line.
+  std::string Say(const SaidRequest& request);
 
   // The menus 130 and 131; "ログイン時に起動" sits above "終了" when the platform offers it, and
   // the mascot's "おやすみモード" just above "終了".

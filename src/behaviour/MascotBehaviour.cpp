@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "behaviour/BalloonEvent.h"
 #include "behaviour/IdleRoll.h"
@@ -38,8 +39,11 @@ bool MascotBehaviour::OnTick() {
   const std::int64_t now = clock_.SecondsSince1970();
   if (skin_.CurrentType() == WAIT && !ReadInFlight()) {
     // A check held back while the user must not be interrupted stays due, and runs at the
-    // first tick after, as one held back by a hidden window does.
-    if (now - lastCheckTime_ > checkInterval_ && !window_.IsQuiet()) {
+    // first tick after, as one held back by a hidden window does. A said notice goes first: the
+    // check stays due and follows it.
+    if (!said_.Empty() && !window_.IsQuiet()) {
+      PresentSaid();
+    } else if (now - lastCheckTime_ > checkInterval_ && !window_.IsQuiet()) {
       CheckFeeds();
       lastCheckTime_ = now;
     } else {
@@ -88,6 +92,17 @@ void MascotBehaviour::IdleTick() {
   } else if (idleroll::Acts(roll) && !window_.IsQuiet()) {
     AskQuestion();
   }
+}
+
+bool MascotBehaviour::Say(FeedItem notice) {
+  return said_.Offer(std::move(notice), clock_.MillisecondsSinceStart());
+}
+
+void MascotBehaviour::PresentSaid() {
+  presentedSaid_ = said_.Take();
+  currentItem_ = &presentedSaid_;
+  if (onSaidPresented_) onSaidPresented_(presentedSaid_);
+  BeginPresentation(PRINT, presentedSaid_.category);
 }
 
 void MascotBehaviour::OpenPresentationBalloon() {

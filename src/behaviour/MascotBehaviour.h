@@ -4,8 +4,10 @@
 // history of notices). The state is the type of the skin's current animation; this class keeps
 // the flags and remembered texts around it and reaches everything else through MascotParts.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "behaviour/BalloonHost.h"
@@ -13,6 +15,7 @@
 #include "behaviour/MascotSkin.h"
 #include "behaviour/MascotWindow.h"
 #include "behaviour/Random.h"
+#include "behaviour/SaidNoticeQueue.h"
 #include "feeds/FeedItem.h"
 #include "services/Clock.h"
 
@@ -99,6 +102,17 @@ class MascotBehaviour {
   // reseed from the clock. Does nothing when the skin has no animation of that type and printType.
   void BeginPresentation(int type, std::string_view printType);
 
+  // A notice another program of the user's asks the mascot to say (code page 932, its pubDate
+  // the day it was said). It waits for the first tick at which a feed check could start, the
+  // schedule aside, and is presented as a news item, with none of the feeds' bookkeeping. False
+  // when refused by the flood rule.
+  bool Say(FeedItem notice);
+  std::size_t SaidWaiting() const { return said_.Waiting(); }
+  // Called when a said notice's presentation begins.
+  void SetOnSaidPresented(std::function<void(const FeedItem&)> onPresented) {
+    onSaidPresented_ = std::move(onPresented);
+  }
+
   RememberedState& Remembered() { return remembered_; }
   const RememberedState& Remembered() const { return remembered_; }
 
@@ -120,6 +134,7 @@ class MascotBehaviour {
   void FinishQuestion();
   bool RollsWhileStanding() const;
   void OpenPresentationBalloon();
+  void PresentSaid();
   void FinishNews();
   void FinishBlog();
   void FinishTimeline();
@@ -149,6 +164,12 @@ class MascotBehaviour {
   // The single entry of a history that has no items to show; it belongs to no reader, so it lives
   // here, and is only rewritten when no balloon can be showing it.
   FeedItem historyMessage_;
+
+  SaidNoticeQueue said_;
+  // The said notice presented last: it belongs to no reader, and is only replaced in WAIT with no
+  // balloon open, when nothing can be showing it.
+  FeedItem presentedSaid_;
+  std::function<void(const FeedItem&)> onSaidPresented_;
 
   bool swaggerPending_ = false;
   int swaggerCountdown_ = 0;

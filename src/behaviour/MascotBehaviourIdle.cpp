@@ -44,6 +44,7 @@ int MascotBehaviour::TicksUntilDue(int tickMs, int sinceBeatMs) const {
     due = std::min(due, std::max<std::int64_t>(1, CeilDiv(frameMs + sinceBeatMs, tickMs)));
   }
   if (!RollsWhileStanding()) return static_cast<int>(due);
+  if (!said_.Empty()) return window_.IsQuiet() ? quietRecheck : 1;
 
   // The seconds may turn at any moment, so only the ticks a whole second before the check's
   // second are sure to come before it.

@@ -45,3 +45,19 @@ void AddMascotOptions(CLI::App& app, MascotOptions& options) {
       ->check(CLI::Range(std::int64_t{1}, kMaxSeconds))
       ->type_name("SECONDS");
 }
+
+CLI::Option* AddSayOptions(CLI::App& app, SaidRequest& said) {
+  CLI::Option* say = app.add_option("--say", said.text,
+                                    "hand TEXT to the mascot running for this user as a notice, "
+                                    "and end (0 taken, 1 none runs or it refused, 2 usage)")
+                         ->type_name("TEXT");
+  app.add_option("--link", said.link, "the link of the --say notice's title")
+      ->type_name("URL")
+      ->needs(say);
+  app.add_option("--category", said.category,
+                 "the --say notice's printing act: 告知 (the default), イベント or 発売")
+      ->check(CLI::IsMember({"告知", "イベント", "発売"}))
+      ->type_name("CATEGORY")
+      ->needs(say);
+  return say;
+}

@@ -4,5 +4,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/MascotOptions.h"
+#include "behaviour/SaidNotice.h"
 
 void AddMascotOptions(CLI::App& app, MascotOptions& options);
+// --say TEXT, --link URL and --category CATEGORY, which hand a notice to the running mascot.
+// Returns the --say option, for the rules of the build's other options.
+CLI::Option* AddSayOptions(CLI::App& app, SaidRequest& said);

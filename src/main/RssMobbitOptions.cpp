@@ -14,7 +14,10 @@ std::int64_t Milliseconds(double seconds) { return static_cast<std::int64_t>(sec
 
 void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command) {
   AddMascotOptions(app, command.options.mascot);
-  app.final_callback([&app, &command] { command.settingsGiven = app.count("--settings") > 0; });
+  app.final_callback([&app, &command] {
+    command.settingsGiven = app.count("--settings") > 0;
+    command.say = app.count("--say") > 0;
+  });
   CLI::Option* headless =
       app.add_flag("--headless", command.headless, "run on the in-memory port (simulation, tests)");
   app.add_flag("--demo", command.demo,
@@ -22,6 +25,7 @@ void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command) {
   app.add_option("--demo-db", command.demoDatabase, "the demo server's database file")
       ->type_name("PATH")
       ->needs("--demo");
+  AddSayOptions(app, command.said)->excludes(headless)->excludes("--demo");
 
   HeadlessOptions& options = command.options;
   app.add_option_function<double>(

@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "behaviour/SaidNotice.h"
+
 #include "main/headless/HeadlessRunner.h"
 
 struct RssMobbitCommand {
@@ -13,6 +15,9 @@ struct RssMobbitCommand {
   HeadlessOptions options;
   // Whether --settings was given; otherwise the desktop keeps the file in the user's folder.
   bool settingsGiven = false;
+  // --say: hand `said` to the running mascot and end.
+  bool say = false;
+  SaidRequest said;
 };
 
 void AddRssMobbitOptions(CLI::App& app, RssMobbitCommand& command);

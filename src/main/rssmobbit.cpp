@@ -7,15 +7,19 @@
 #include <system_error>
 #include <vector>
 
+#include "app/CRssMobbitApp.h"
 #include "balloons/BalloonWindows.h"
 #include "main/DemoMode.h"
 #include "main/RssMobbitOptions.h"
+#include "main/SaySender.h"
 #include "main/cli/CommandLine.h"
 #include "main/desktop/DesktopRunner.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/DesktopPaths.h"
+#include "platform/posix/LocalRequest.h"
 #include "platform/posix/XdgLoginStart.h"
+#include "platform/qt/ShowRequestListener.h"
 #include "resources/BuiltInResources.h"
 #include "services/ResourceRegistry.h"
 
@@ -48,6 +52,13 @@ int main(int argc, char** argv) {
   RssMobbitCommand command;
   AddRssMobbitOptions(app, command);
   if (auto status = ParseCommandLine(app, argc, argv)) return *status;
+  if (command.say) {
+    // The mascot's socket, the one a second start asks it to show itself through.
+    return SaySender::Send(command.said, [](const std::string& request) {
+      return LocalRequest::Send(ShowRequestListener::PathFor(CRssMobbitApp::kMutexName), request,
+                                SaySender::kTimeoutMs);
+    });
+  }
   HeadlessOptions& options = command.options;
   // On the desktop the settings file lives in the user's configuration folder.
   if (!command.headless && !command.settingsGiven) {

@@ -69,6 +69,13 @@ int DesktopRunner::Run(int argc, char** argv) {
         main->PostMessage(kWmCommand, MakeWParam(static_cast<std::uint16_t>(kIdTrayShow), 0));
       }
     });
+    if (listener) {
+      listener->SetOnSay([&app](const SayFields& said) -> std::string {
+        CRssMobbitDlg* main = app.MainWindow();
+        if (main == nullptr || !main->IsAlive()) return "the mascot is ending";
+        return main->Say(SaidRequest{said.text, said.link, said.category});
+      });
+    }
   });
   // A logout, a shutdown or Ctrl+C ends the program as "終了" does, through its event loop; an
   // open menu or message box is closed first so the main window's loop can end.

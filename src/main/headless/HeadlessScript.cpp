@@ -9,9 +9,9 @@
 namespace {
 
 const std::set<std::string> kActions = {
-    "click", "press",         "release",     "move",        "right-click",
-    "menu",  "tray-dblclick", "tray-rclick", "type",        "paste",
-    "focus", "key",           "wait",        "net-latency", "quiet"};
+    "click",         "press",       "release", "move",  "right-click", "menu",
+    "tray-dblclick", "tray-rclick", "type",    "paste", "focus",       "key",
+    "wait",          "net-latency", "quiet",   "say"};
 
 // The longest run `--run-for` allows, 10^9 s: no time beyond it can come due, and a relative time
 // added to the moment the previous action was done stays far from overflowing.

@@ -41,6 +41,15 @@ void JsonTrace::SettingsWritten(const std::string& path) {
 
 void JsonTrace::Quiet(bool on) { Line("quiet", on ? ",\"on\":true" : ",\"on\":false"); }
 
+void JsonTrace::Said(bool taken, std::string_view reason, std::size_t waiting) {
+  Line("say", taken ? ",\"taken\":true,\"waiting\":" + std::to_string(waiting)
+                    : ",\"taken\":false,\"reason\":" + Quote(reason));
+}
+
+void JsonTrace::SaidPresented(std::string_view title) {
+  Line("say-presented", ",\"title\":" + Quote(codepage_.ToUtf8(title)));
+}
+
 void JsonTrace::TickStatistics(std::int64_t ticks, std::int64_t wakeUps) {
   Line("statistics",
        ",\"ticks\":" + std::to_string(ticks) + ",\"wakeups\":" + std::to_string(wakeUps));

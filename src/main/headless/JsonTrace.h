@@ -1,6 +1,7 @@
 #pragma once
 // The trace of a headless run: one JSON object a line, each with the virtual time `t` in ms and
 // the `event`. Texts of the program are converted from code page 932 to UTF-8.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -22,6 +23,8 @@ class JsonTrace final : public AppTrace {
   void SettingsWritten(const std::string& path) override;
   void Quiet(bool on) override;
   void Http(std::string_view method, std::string_view url, int status) override;
+  void Said(bool taken, std::string_view reason, std::size_t waiting) override;
+  void SaidPresented(std::string_view title) override;
   void TickStatistics(std::int64_t ticks, std::int64_t wakeUps) override;
   void Url(std::string_view cp932Url);
   void Warning(std::string_view cp932Text);

@@ -110,6 +110,20 @@ void ScriptPlayer::Fail(const ScriptAction& action, const std::string& why) {
   ++failures_;
 }
 
+void ScriptPlayer::Say(const ScriptAction& action) {
+  CRssMobbitDlg* dlg = parts_.app.MainWindow();
+  if (dlg == nullptr || !dlg->IsAlive()) return Fail(action, "no mascot to say anything to");
+  // `say TEXT [LINK]`: a last word with a scheme is the link.
+  SaidRequest request{Unescape(action.argument), {}, {}};
+  const auto blank = request.text.find_last_of(' ');
+  if (blank != std::string::npos && request.text.find("://", blank) != std::string::npos) {
+    request.link = request.text.substr(blank + 1);
+    request.text.resize(blank);
+  }
+  // A refusal is part of what the trace shows, not a failure of the script.
+  dlg->Say(request);
+}
+
 void ScriptPlayer::Apply(const ScriptAction& action) {
   HeadlessPort& port = parts_.port;
   const std::string& a = action.action;
@@ -120,6 +134,8 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
       return Fail(action, "quiet takes on or off, not " + action.argument);
     }
     parts_.setQuiet(action.argument == "on");
+  } else if (a == "say") {
+    Say(action);
   } else if (a == "menu") {
     port.ChooseMenuCommand(std::atoi(action.argument.c_str()));
   } else if (a == "tray-dblclick") {

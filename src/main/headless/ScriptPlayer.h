@@ -52,6 +52,7 @@ class ScriptPlayer {
   std::int64_t DueAt(const ScriptAction& action) const;
   std::optional<Point> Resolve(const std::string& target) const;
   void Apply(const ScriptAction& action);
+  void Say(const ScriptAction& action);
   bool WaitMet(const ScriptAction& action);
   void Snapshot();
   void Fail(const ScriptAction& action, const std::string& why);

@@ -6,7 +6,9 @@
 #include <shellapi.h>
 
 #include <exception>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,14 @@
 #include "feeds/ConditionalGetClient.h"
 #include "feeds/WorkerHttpClient.h"
 #include "main/MascotOptionTable.h"
+#include "main/SaySender.h"
 #include "main/cli/CommandLine.h"
 #include "platform/win32/MsxmlDocument.h"
 #include "platform/win32/NotificationStateQuietWatch.h"
 #include "platform/win32/ParentConsole.h"
 #include "platform/win32/RunKeyLoginStart.h"
+#include "platform/win32/SayPipeListener.h"
+#include "platform/win32/SayPipeRequest.h"
 #include "platform/win32/WicPngDecoder.h"
 #include "platform/win32/Win32Codepage.h"
 #include "platform/win32/Win32Port.h"
@@ -53,7 +58,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   AddVersionFlag(app);
   MascotOptions options;
   AddMascotOptions(app, options);
+  SaidRequest said;
+  CLI::Option* say = AddSayOptions(app, said);
   if (auto status = ParseCommandLine(app, Arguments())) return *status;
+  // The arguments came as UTF-16 and are UTF-8 now, as the notice travels.
+  if (say->count() > 0) {
+    return SaySender::Send(said, [](const std::string& request) {
+      return SayPipeRequest::Send(request, SaySender::kTimeoutMs);
+    });
+  }
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -82,7 +95,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     BalloonWindows balloons(port, BalloonServices{skin, posts, options.urls.AnswerPostUrl()});
     AppTrace trace;
     CRssMobbitApp app(services, balloons, options, trace);
+    // Only the copy that runs the mascot listens; it stops before the mascot is gone.
+    std::unique_ptr<SayPipeListener> sayPipe;
+    app.SetOnMainWindow([&](CRssMobbitDlg&) {
+      sayPipe = SayPipeListener::Listen(
+          [&port](std::function<void()> task) { port.PostTask(std::move(task)); },
+          [&app](const SayFields& fields) -> std::string {
+            CRssMobbitDlg* main = app.MainWindow();
+            if (main == nullptr || !main->IsAlive()) return "the mascot is ending";
+            return main->Say(SaidRequest{fields.text, fields.link, fields.category});
+          });
+    });
     app.InitInstance();
+    sayPipe.reset();
   } catch (const std::exception& failure) {
     Report(failure.what());
     return 1;

@@ -1,8 +1,11 @@
 #include "platform/qt/ShowRequestListener.h"
 
-#include <QLocalSocket>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/posix/FlockInstanceLock.h"
+#include "platform/posix/LocalPeer.h"
 
 namespace {
 
@@ -32,18 +35,38 @@ std::unique_ptr<ShowRequestListener> ShowRequestListener::Listen(const std::stri
 void ShowRequestListener::Accept() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-      // One short line is all a request is; anything longer is not one of ours.
-      if (socket->bytesAvailable() > 64) {
-        socket->abort();
-        return;
-      }
-      if (!socket->canReadLine()) return;
-      const bool show = socket->readLine() == kRequest;
-      socket->disconnectFromServer();
-      if (show && onShow_) onShow_();
-    });
+    // The socket's mode keeps other users out; a peer running as another user (root's programs
+    // pass the mode) is not heard either.
+    if (!LocalPeer::IsSameUser(static_cast<int>(socket->socketDescriptor()))) {
+      socket->abort();
+      continue;
+    }
+    auto received = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                     [this, socket, received] { Read(socket, *received); });
   }
+}
+
+void ShowRequestListener::Read(QLocalSocket* socket, QByteArray& received) {
+  received += socket->readAll();
+  const std::string_view bytes(received.constData(), static_cast<std::size_t>(received.size()));
+  if (bytes.starts_with(std::string_view(kRequest.constData(), kRequest.size()))) {
+    socket->disconnectFromServer();
+    if (onShow_) onShow_();
+    return;
+  }
+  const bool maySay = SayWire::kVerb.starts_with(bytes.substr(0, SayWire::kVerb.size()));
+  const bool mayShow = std::string_view(kRequest.constData(), kRequest.size()).starts_with(bytes);
+  // Anything else, or a request that never ends, is not one of ours.
+  if ((!maySay && !mayShow) || bytes.size() > SayWire::kMaxRequestBytes) {
+    socket->abort();
+    return;
+  }
+  const std::optional<SayFields> fields = SayWire::Decode(bytes);
+  if (!fields) return;
+  const std::string refusal = onSay_ ? onSay_(*fields) : "this mascot takes no notices now";
+  socket->write(QByteArray::fromStdString(SayWire::Answer(refusal)));
+  socket->disconnectFromServer();
 }
 
 bool ShowRequestListener::AskToShow(const std::string& name, int timeoutMs) {

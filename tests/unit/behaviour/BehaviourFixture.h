@@ -166,10 +166,11 @@ class FakeReader : public FeedReader {
 
 class FakeClock : public Clock {
  public:
-  std::int32_t MillisecondsSinceStart() const override { return 0; }
+  std::int32_t MillisecondsSinceStart() const override { return ms; }
   std::int64_t SecondsSince1970() const override { return seconds; }
   // Beyond 32 bits, so a 32-bit schedule would go wrong.
   std::int64_t seconds = (std::int64_t{1} << 33) + 1000;
+  std::int32_t ms = 0;
 };
 
 // Hands out scripted rolls, then `fallback`, which makes an idle tick do nothing.

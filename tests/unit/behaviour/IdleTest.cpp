@@ -222,6 +222,10 @@ TEST(IdleTicks, WakesAtTheNextTickWhenItMatters) {
       {"dragging", [](Mascot& m) { m.behaviour.OnPress(); }},
       {"finished act", [](Mascot& m) { m.skin.Enter(RANDAM, true); }},
       {"history asleep", [](Mascot& m) { m.skin.Enter(SLEEPING); }},
+      {"said notice waiting",
+       [](Mascot& m) {
+         m.behaviour.Say(FeedItem{"x", {}, {}, {}});
+       }},
       {"frame due", [](Mascot& m) { m.clock.ms = 7000; }},
       {"check due",
        [](Mascot& m) {

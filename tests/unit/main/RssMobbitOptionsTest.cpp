@@ -45,6 +45,17 @@ TEST(RssMobbitOptions, HeadlessRunTakesItsOptions) {
   EXPECT_FALSE(desktop.command.settingsGiven);
 }
 
+TEST(RssMobbitOptions, SayTakesItsNotice) {
+  const ParsedRun p = ParseRun(
+      {"--say", "ビルドが終わりました", "--link", "https://example.org/log", "--category", "発売"});
+  ASSERT_FALSE(p.status.has_value());
+  EXPECT_TRUE(p.command.say);
+  EXPECT_EQ(p.command.said.text, "ビルドが終わりました");
+  EXPECT_EQ(p.command.said.link, "https://example.org/log");
+  EXPECT_EQ(p.command.said.category, "発売");
+  EXPECT_FALSE(ParseRun({"--demo"}).command.say);
+}
+
 TEST(RssMobbitOptions, RefusesWhatTheRunCannotDo) {
   const std::vector<std::string> bad[] = {
       {"--run-for", "5"},  // headless only
@@ -53,6 +64,10 @@ TEST(RssMobbitOptions, RefusesWhatTheRunCannotDo) {
       {"--headless", "--snapshot-every", "0", "dir"},
       {"--headless", "--snapshot-every", "5"},
       {"--demo-db", "d.sqlite"},  // needs --demo
+      {"--say", "x", "--headless"},
+      {"--say", "x", "--demo"},
+      {"--link", "https://example.org"},  // needs --say
+      {"--say", "x", "--category", "ニュース"},
   };
   for (const auto& args : bad)
     EXPECT_EQ(ParseRun(args).status, 2) << args.front() << " " << args.back();

@@ -10,17 +10,21 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "QtTestApp.h"
 #include "platform/posix/DesktopPaths.h"
+#include "platform/posix/LocalRequest.h"
 #include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QuitSignals.h"
 #include "platform/qt/ShowRequestListener.h"
 #include "resources/BuiltInResources.h"
+#include "text/SayWire.h"
 
 namespace {
 
@@ -56,6 +60,64 @@ TEST_F(DesktopProcessTest, NoListenerMeansNoShowAndALeftOverSocketIsReplaced) {
   ASSERT_NE(listener, nullptr);
   EXPECT_TRUE(ShowRequestListener::AskToShow("RssMobbitMutex"));
   EXPECT_TRUE(RunEventsUntil([&] { return shown == 1; }));
+}
+
+// `rssmobbit --say` blocks for its answer, so it runs beside the event loop the mascot answers on.
+SayDelivery SayBeside(const std::string& bytes, int timeoutMs = 3000) {
+  SayDelivery result{SayDelivery::Status::kFailed, "not run"};
+  std::atomic<bool> done = false;
+  std::thread client([&] {
+    result = LocalRequest::Send(ShowRequestListener::PathFor("RssMobbitMutex"), bytes, timeoutMs);
+    done = true;
+  });
+  RunEventsUntil([&] { return done.load(); });
+  client.join();
+  return result;
+}
+
+TEST_F(DesktopProcessTest, ASaidNoticeIsAnsweredOnTheSameSocket) {
+  int shown = 0;
+  auto listener = ShowRequestListener::Listen("RssMobbitMutex", [&] { ++shown; });
+  ASSERT_NE(listener, nullptr);
+  const std::string bytes =
+      SayWire::Encode({"ビルドが終わりました", "https://example.org/log", ""});
+  // Before the mascot takes notices, it refuses them.
+  EXPECT_EQ(SayBeside(bytes).text, "refused: this mascot takes no notices now\n");
+
+  std::vector<std::string> said;
+  listener->SetOnSay([&](const SayFields& fields) -> std::string {
+    said.push_back(fields.text + "|" + fields.link);
+    return said.size() == 1 ? "" : "too many";
+  });
+  const SayDelivery taken = SayBeside(bytes);
+  EXPECT_EQ(taken.status, SayDelivery::Status::kAnswered);
+  EXPECT_EQ(taken.text, "ok\n");
+  EXPECT_EQ(SayBeside(bytes).text, "refused: too many\n");
+  EXPECT_EQ(said, (std::vector<std::string>(2, "ビルドが終わりました|https://example.org/log")));
+
+  // Bytes that are no request, or one that never ends, are cut off unanswered.
+  EXPECT_EQ(SayBeside("hello\n").status, SayDelivery::Status::kFailed);
+  EXPECT_EQ(SayBeside("say\n" + std::string(SayWire::kMaxRequestBytes, 'a')).status,
+            SayDelivery::Status::kFailed);
+  EXPECT_EQ(said.size(), 2u);
+  EXPECT_EQ(shown, 0);
+  // The show request still works beside them.
+  EXPECT_TRUE(ShowRequestListener::AskToShow("RssMobbitMutex"));
+  EXPECT_TRUE(RunEventsUntil([&] { return shown == 1; }));
+}
+
+TEST_F(DesktopProcessTest, SayTalksOnlyToASocketOfThisUserAlone) {
+  const std::string path = ShowRequestListener::PathFor("RssMobbitMutex");
+  EXPECT_EQ(LocalRequest::Send(path, "say\n", 200).status, SayDelivery::Status::kNoListener);
+  auto listener = ShowRequestListener::Listen("RssMobbitMutex", [] {});
+  ASSERT_NE(listener, nullptr);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 077, 0u);
+  chmod(path.c_str(), 0777);
+  const SayDelivery open = LocalRequest::Send(path, "say\n", 200);
+  EXPECT_EQ(open.status, SayDelivery::Status::kFailed);
+  EXPECT_NE(open.text.find("other users"), std::string::npos) << open.text;
 }
 
 TEST_F(DesktopProcessTest, SettingsLiveInAPrivateFolderUnderTheConfigurationFolder) {
