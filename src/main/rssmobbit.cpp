@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "balloons/BalloonWindows.h"
+#include "cli/CommandLine.h"
 #include "main/DemoMode.h"
 #include "main/RssMobbitOptions.h"
-#include "main/cli/CommandLine.h"
 #include "main/desktop/DesktopRunner.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"

@@ -10,10 +10,10 @@
 
 #include "FeedcatOptions.h"
 #include "FileHttpClient.h"
+#include "cli/CommandLine.h"
 #include "feeds/CBlogRssReader.h"
 #include "feeds/CNewsRssReader.h"
 #include "feeds/CTwitterRssReader.h"
-#include "main/cli/CommandLine.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"

@@ -26,6 +26,7 @@ ALLOWED = {
     "platform/headless": {"services", "text", "skin", "window"},
     "platform/qt": {"services", "text", "skin", "window", "platform/posix"},
     "platform/win32": {"services", "text", "skin", "window"},
+    "cli": set(),
     "main": None,
 }
 

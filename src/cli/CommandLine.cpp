@@ -1,8 +1,8 @@
-#include "main/cli/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <iostream>
 
-#include "main/cli/Version.h"
+#include "cli/Version.h"
 
 void AddVersionFlag(CLI::App& app) {
   app.set_version_flag("--version", app.get_name() + " " + kMobbitVersion);
