@@ -18,9 +18,11 @@ ALLOWED = {
     "feeds": {"services", "text"},
     "behaviour": {"services", "text", "skin", "feeds"},
     "window": {"services", "text", "skin"},
-    "balloons": {"services", "text", "skin", "feeds", "window", "behaviour", "sharing", "answers"},
-    "sharing": {"services", "text", "skin", "feeds", "window", "balloons"},
-    "answers": {"services", "text", "skin", "feeds", "window", "balloons"},
+    "balloonparts": {"services", "text", "skin", "feeds", "window"},
+    "sharing": {"services", "text", "skin", "feeds", "window", "balloonparts"},
+    "answers": {"services", "text", "skin", "feeds", "window", "balloonparts"},
+    "balloons": {"services", "text", "skin", "feeds", "window", "behaviour", "balloonparts",
+                 "sharing", "answers"},
     "app": {"services", "text", "skin", "feeds", "behaviour", "window", "balloons"},
     "platform/posix": {"services", "text"},
     "platform/headless": {"services", "text", "skin", "window"},
@@ -29,10 +31,6 @@ ALLOWED = {
     "cli": set(),
     "main": None,
 }
-
-# The tweet button and the answer window are built from the balloons' parts, and the balloons
-# place them in turn; so those two may use balloons/ except the balloons themselves.
-BALLOONS_PROPER = re.compile(r"^balloons/(CBalloon|CBalloonRecognition|BalloonWindows)\.h$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -67,8 +65,6 @@ def violations(src):
                     continue
                 if target not in allowed:
                     found.append(f"{path}: {layer}/ may not include {header}")
-                elif layer in ("sharing", "answers") and BALLOONS_PROPER.match(header):
-                    found.append(f"{path}: {layer}/ may use the balloons' parts, not {header}")
     return found
 
 

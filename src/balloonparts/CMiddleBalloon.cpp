@@ -1,6 +1,6 @@
-#include "balloons/CMiddleBalloon.h"
+#include "balloonparts/CMiddleBalloon.h"
 
-#include "balloons/BalloonLayout.h"
+#include "balloonparts/BalloonLayout.h"
 
 CMiddleBalloon::CMiddleBalloon(Port& port, IDrawAble* drawable, std::string text, std::string link,
                                int left, int top, int right, int bottom, bool multiLine)

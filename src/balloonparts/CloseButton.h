@@ -1,7 +1,7 @@
 #pragma once
 // The close button of the balloons: a 20 x 20 cross at an anchor point that grows to 30 x 30
 // about it while hovered and asks its balloon to close when pressed.
-#include "balloons/CBaceLayeredDialog.h"
+#include "balloonparts/CBaceLayeredDialog.h"
 #include "skin/SkinServices.h"
 
 // Built, not yet created: the caller creates it with the owner it wants. Its press posts

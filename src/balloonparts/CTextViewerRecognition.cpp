@@ -1,6 +1,6 @@
-#include "balloons/CTextViewerRecognition.h"
+#include "balloonparts/CTextViewerRecognition.h"
 
-#include "balloons/TextViewerStyle.h"
+#include "balloonparts/TextViewerStyle.h"
 
 CTextViewerRecognition::CTextViewerRecognition(Port& port, bool raised, std::string text,
                                                const Rect& rect)

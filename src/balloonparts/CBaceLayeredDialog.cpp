@@ -1,4 +1,4 @@
-#include "balloons/CBaceLayeredDialog.h"
+#include "balloonparts/CBaceLayeredDialog.h"
 
 CBaceLayeredDialog::CBaceLayeredDialog(Port& port, IDrawAble* drawable, int left, int top,
                                        int right, int bottom)

@@ -1,6 +1,6 @@
-#include "balloons/CArrow.h"
+#include "balloonparts/CArrow.h"
 
-#include "balloons/BalloonLayout.h"
+#include "balloonparts/BalloonLayout.h"
 #include "text/Literals.h"
 #include "window/Messages.h"
 

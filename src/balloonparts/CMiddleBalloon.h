@@ -3,8 +3,8 @@
 // opening its link when pressed.
 #include <string>
 
-#include "balloons/CBaceLayeredDialog.h"
-#include "balloons/CTextViewer.h"
+#include "balloonparts/CBaceLayeredDialog.h"
+#include "balloonparts/CTextViewer.h"
 
 class CMiddleBalloon : public CBaceLayeredDialog {
  public:

@@ -1,4 +1,4 @@
-#include "balloons/CloseButton.h"
+#include "balloonparts/CloseButton.h"
 
 #include "skin/AnimationColunm.h"
 #include "text/Literals.h"

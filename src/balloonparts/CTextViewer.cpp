@@ -1,6 +1,6 @@
-#include "balloons/CTextViewer.h"
+#include "balloonparts/CTextViewer.h"
 
-#include "balloons/TextViewerStyle.h"
+#include "balloonparts/TextViewerStyle.h"
 
 CTextViewer::CTextViewer(Port& port, std::string text, bool multiLine)
     : Window(port), text_(std::move(text)), multiLine_(multiLine) {}
