@@ -1,8 +1,8 @@
 #pragma once
 // The news server the mascot talks to: the widget script with its news and question feeds and
 // the answer post, a sample blog feed and a sample timeline feed, all under one project folder
-// and backed by a NewsStore. Serves from background threads, so the mascot's demo mode can embed
-// it.
+// and backed by a NewsStore. Serves from background threads, so the tests and the fuzz harnesses
+// run it inside themselves; the mascot's demo starts mobbit-newsd as a program instead.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
