@@ -5,8 +5,8 @@
 #include <string>
 
 #include "answers/SendButton.h"
-#include "balloons/BalloonServices.h"
-#include "balloons/CTextViewerRecognition.h"
+#include "balloonparts/BalloonServices.h"
+#include "balloonparts/CTextViewerRecognition.h"
 #include "skin/AnimationColunm.h"
 #include "window/LayeredDialog.h"
 

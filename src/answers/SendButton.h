@@ -8,7 +8,7 @@
 #include <string>
 
 #include "answers/EditBox.h"
-#include "balloons/BalloonServices.h"
+#include "balloonparts/BalloonServices.h"
 #include "skin/AnimationColunm.h"
 #include "window/LayeredDialog.h"
 

@@ -1,10 +1,10 @@
 #include "balloons/BalloonPieces.h"
 
 #include "answers/AnswerWindow.h"
-#include "balloons/CArrow.h"
-#include "balloons/CBaceLayeredDialog.h"
+#include "balloonparts/CArrow.h"
+#include "balloonparts/CBaceLayeredDialog.h"
+#include "balloonparts/CMiddleBalloon.h"
 #include "balloons/CBalloon.h"
-#include "balloons/CMiddleBalloon.h"
 #include "sharing/TwitterButton.h"
 
 const Window* BalloonPiece(const CBalloon& balloon, std::string_view name) {

@@ -1,7 +1,7 @@
 #include "balloons/BalloonWindows.h"
 
+#include "balloonparts/CBaceLayeredDialog.h"
 #include "balloons/BalloonPieces.h"
-#include "balloons/CBaceLayeredDialog.h"
 #include "balloons/CBalloon.h"
 #include "balloons/CBalloonRecognition.h"
 #include "window/Port.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's balloon factory for the real balloon windows: news, answer and history
 // balloons, and the thank-you balloon.
+#include "balloonparts/BalloonServices.h"
 #include "balloons/BalloonFactory.h"
-#include "balloons/BalloonServices.h"
 
 class CBalloon;
 class CBalloonRecognition;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "balloons/BalloonServices.h"
+#include "balloonparts/BalloonServices.h"
 #include "behaviour/BalloonEvent.h"
 #include "feeds/FeedItem.h"
 #include "skin/AnimationColunm.h"

@@ -1,8 +1,8 @@
 #include "balloons/CBalloonRecognition.h"
 
-#include "balloons/BalloonLayout.h"
-#include "balloons/CBaceLayeredDialog.h"
-#include "balloons/CloseButton.h"
+#include "balloonparts/BalloonLayout.h"
+#include "balloonparts/CBaceLayeredDialog.h"
+#include "balloonparts/CloseButton.h"
 #include "behaviour/BalloonEvent.h"
 #include "window/Messages.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "balloons/CTextViewerRecognition.h"
+#include "balloonparts/CTextViewerRecognition.h"
 #include "skin/Skin.h"
 #include "window/LayeredDialog.h"
 

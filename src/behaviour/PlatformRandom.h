@@ -1,5 +1,5 @@
 #pragma once
-// The runtime library's generator of the original platform (a linear congruence from state 1),
+// The runtime library's generator on Win32 (a linear congruence from state 1),
 // so idle acts, feed choices and variants follow the same sequence from the same seed.
 #include <cstdint>
 

@@ -42,8 +42,7 @@ std::optional<std::string> Field(std::string_view line, std::string_view label) 
 std::vector<std::filesystem::path> DemoMode::ServerCandidates(
     const std::filesystem::path& program) {
   const std::filesystem::path folder = program.parent_path();
-  return {folder / kServerName,
-          (folder / ".." / ".." / "tools" / "newsd" / kServerName).lexically_normal()};
+  return {folder / kServerName, (folder / ".." / ".." / "newsd" / kServerName).lexically_normal()};
 }
 
 std::filesystem::path DemoMode::FindServer(const std::filesystem::path& program) {

@@ -9,10 +9,10 @@
 
 #include "app/CRssMobbitApp.h"
 #include "balloons/BalloonWindows.h"
+#include "cli/CommandLine.h"
 #include "main/DemoMode.h"
 #include "main/RssMobbitOptions.h"
 #include "main/SaySender.h"
-#include "main/cli/CommandLine.h"
 #include "main/desktop/DesktopRunner.h"
 #include "main/headless/HeadlessRunner.h"
 #include "platform/posix/CurlHttpClient.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The program's built-in data (the animation XML, the PNG frames), found by type and by code
 // page 932 name. ASCII letters in names match without regard to case, as resource names do on
-// the original platform.
+// Win32.
 #include <cstdint>
 #include <optional>
 #include <span>

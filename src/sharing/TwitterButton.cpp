@@ -1,6 +1,6 @@
 #include "sharing/TwitterButton.h"
 
-#include "balloons/BalloonLayout.h"
+#include "balloonparts/BalloonLayout.h"
 #include "sharing/TweetIntent.h"
 #include "sharing/TweetIntentHost.h"
 #include "text/Literals.h"

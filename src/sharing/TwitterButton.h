@@ -1,7 +1,7 @@
 #pragma once
 // The tweet button beside a news balloon: pressing it opens the browser on a tweet pre-filled
 // with the item's title and link. The balloon and the button stay.
-#include "balloons/BalloonServices.h"
+#include "balloonparts/BalloonServices.h"
 #include "feeds/FeedItem.h"
 #include "skin/AnimationColunm.h"
 #include "window/LayeredDialog.h"

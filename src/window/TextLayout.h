@@ -6,7 +6,7 @@
 
 #include "skin/Rect.h"
 
-// Layout flags, with the values of the original platform's DrawText format bits.
+// Layout flags, with the values of Win32's DrawText format bits.
 inline constexpr unsigned kDtCenter = 0x0001;
 inline constexpr unsigned kDtVCenter = 0x0004;
 inline constexpr unsigned kDtSingleLine = 0x0020;

@@ -43,7 +43,7 @@ enum class CursorShape { kArrow, kHand };
 
 enum class MouseButton { kLeft, kRight };
 
-// Mouse coordinates travel in lParam as two signed 16-bit halves, as on the original platform.
+// Mouse coordinates travel in lParam as two signed 16-bit halves, as on Win32.
 inline LParam MakePointLParam(Point p) {
   return static_cast<LParam>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(p.y)) << 16) |
                              static_cast<std::uint16_t>(p.x));

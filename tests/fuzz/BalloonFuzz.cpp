@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "balloons/BalloonLayout.h"
+#include "balloonparts/BalloonLayout.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/posix/IconvCodepage.h"

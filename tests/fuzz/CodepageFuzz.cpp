@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
-#include "newsd/StrictCp932.h"
+#include "newsd/content/StrictCp932.h"
 #include "platform/posix/IconvCodepage.h"
 #include "text/ShiftJis.h"
 

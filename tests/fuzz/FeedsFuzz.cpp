@@ -11,7 +11,7 @@
 #include "feeds/CTwitterRssReader.h"
 #include "feeds/Cp932Converter.h"
 #include "fuzz/FuzzCheck.h"
-#include "newsd/StrictCp932.h"
+#include "newsd/content/StrictCp932.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
 #include "platform/posix/LibxmlStreamReader.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
-#include "newsd/FormBody.h"
+#include "newsd/http/FormBody.h"
 
 namespace {
 

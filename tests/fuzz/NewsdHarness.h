@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "newsd/HttpServer.h"
-#include "newsd/NewsServer.h"
-#include "newsd/NewsStore.h"
+#include "newsd/http/HttpServer.h"
+#include "newsd/server/NewsServer.h"
+#include "newsd/store/NewsStore.h"
 #include "platform/posix/IconvCodepage.h"
 
 namespace fuzz {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/cli/Version.h"
+#include "cli/Version.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "MascotFrames.h"
 #include "Pieces.h"
 #include "PngWriter.h"
-#include "main/cli/CommandLine.h"
+#include "cli/CommandLine.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The original platform raises shorter periods to this.
+// Win32 raises shorter periods to this.
 constexpr std::int64_t kMinimumTimerPeriod = 10;
 // A program that keeps posting to itself would otherwise hang the test that runs it.
 constexpr std::size_t kMessageStormLimit = 1'000'000;

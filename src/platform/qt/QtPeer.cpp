@@ -31,7 +31,7 @@ Qt::WindowFlags FlagsFor(WindowKind kind, bool owned) {
   return flags;
 }
 
-// The original platform raises shorter periods to this.
+// Win32 raises shorter periods to this.
 constexpr int kMinimumTimerPeriod = 10;
 
 }  // namespace

@@ -316,7 +316,7 @@ void QtPort::MapShown() {
 }
 
 void QtPort::RaiseWithOwned(WindowHandle handle) {
-  // Owned windows stay above their owner, as on the original platform. A window manager keeps a
+  // Owned windows stay above their owner, as on Win32. A window manager keeps a
   // transient above its parent, but without one (or before it acts) the X stacking order is the
   // order of mapping, and an owner shown after its text window would hide the text.
   Record* rec = Lookup(handle);

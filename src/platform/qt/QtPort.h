@@ -2,7 +2,7 @@
 // The Linux desktop port on Qt 6 Widgets: every Window gets a frameless top-level QWidget peer,
 // posted messages travel as queued Qt events, timers are QObject timers and the modal loop is a
 // QEventLoop. Screen changes become kWmDisplayChange and the session manager's request to save
-// kWmQueryEndSession, as on the original platform. Needs a QApplication that
+// kWmQueryEndSession, as on Win32. Needs a QApplication that
 // outlives it; the program asks for the xcb platform first.
 #include <QIcon>
 #include <QObject>

@@ -37,7 +37,7 @@ void AddItems(QMenu& target, const std::vector<MenuItem>& items, const Codepage&
       case MenuItem::Kind::kCommand: {
         QAction* action = target.addAction(text);
         action->setData(item.id);
-        // Only checked items show a mark, as on the original platform; a checkable item that is
+        // Only checked items show a mark, as on Win32; a checkable item that is
         // off would draw an empty box in some styles.
         action->setCheckable(item.checked);
         action->setChecked(item.checked);

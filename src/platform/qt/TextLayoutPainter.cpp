@@ -9,7 +9,7 @@
 
 namespace {
 
-// The Japanese faces of the original platform and the installed fonts that stand in for them;
+// The Japanese faces of Win32 and the installed fonts that stand in for them;
 // a fixed-pitch face maps to a fixed-pitch font so that line widths stay alike.
 QStringList FamiliesFor(const QString& face, bool fixedPitch) {
   const bool mincho = face.contains(u"明朝") || face.contains(u"Mincho", Qt::CaseInsensitive);

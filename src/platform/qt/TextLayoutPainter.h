@@ -1,5 +1,5 @@
 #pragma once
-// Draws a TextLayout the way the original platform's DrawText lays it out: lines broken only at
+// Draws a TextLayout the way Win32's DrawText lays it out: lines broken only at
 // their own line breaks, centred, the end ellipsis, an opaque band behind each line, and a last
 // line that would show only in part left out. Fonts are matched to installed Japanese fonts.
 #include <QFont>

@@ -10,7 +10,7 @@
 #include "answers/AnswerWindow.h"
 #include "answers/EditBox.h"
 #include "answers/SendButton.h"
-#include "balloons/CMiddleBalloon.h"
+#include "balloonparts/CMiddleBalloon.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "unit/balloons/BalloonFixture.h"
 

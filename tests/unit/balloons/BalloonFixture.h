@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "balloons/BalloonServices.h"
+#include "balloonparts/BalloonServices.h"
 #include "balloons/CBalloon.h"
 #include "platform/headless/HeadlessPort.h"
 #include "platform/headless/VirtualTimeHttpClient.h"

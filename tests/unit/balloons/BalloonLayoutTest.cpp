@@ -1,4 +1,4 @@
-#include "balloons/BalloonLayout.h"
+#include "balloonparts/BalloonLayout.h"
 
 #include <gtest/gtest.h>
 

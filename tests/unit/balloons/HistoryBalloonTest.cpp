@@ -1,7 +1,7 @@
 // The history balloon on the headless port: the puffs, the cloud of entries, per-entry hover,
 // the page arrows and the closing puffs.
-#include "balloons/CArrow.h"
-#include "balloons/CMiddleBalloon.h"
+#include "balloonparts/CArrow.h"
+#include "balloonparts/CMiddleBalloon.h"
 #include "unit/balloons/BalloonFixture.h"
 
 namespace balloontest {

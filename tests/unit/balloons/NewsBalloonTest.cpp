@@ -1,7 +1,7 @@
 // The news balloon on the headless port: placement, content built at the first tick, hover,
 // links, the tweet button and closing through the vanishing animation.
-#include "balloons/CArrow.h"
-#include "balloons/CMiddleBalloon.h"
+#include "balloonparts/CArrow.h"
+#include "balloonparts/CMiddleBalloon.h"
 #include "sharing/TwitterButton.h"
 #include "unit/balloons/BalloonFixture.h"
 

@@ -1,9 +1,9 @@
 // The balloon pieces on their own: image windows and their callbacks, shared drawables, text
 // views and their layouts, page arrows following their owner.
-#include "balloons/CArrow.h"
-#include "balloons/CBaceLayeredDialog.h"
-#include "balloons/CMiddleBalloon.h"
-#include "balloons/CTextViewerRecognition.h"
+#include "balloonparts/CArrow.h"
+#include "balloonparts/CBaceLayeredDialog.h"
+#include "balloonparts/CMiddleBalloon.h"
+#include "balloonparts/CTextViewerRecognition.h"
 #include "unit/balloons/BalloonFixture.h"
 
 namespace balloontest {

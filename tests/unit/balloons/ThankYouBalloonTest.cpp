@@ -1,6 +1,6 @@
 // The thank-you balloon on the headless port.
+#include "balloonparts/CBaceLayeredDialog.h"
 #include "balloons/BalloonWindows.h"
-#include "balloons/CBaceLayeredDialog.h"
 #include "balloons/CBalloonRecognition.h"
 #include "unit/balloons/BalloonFixture.h"
 

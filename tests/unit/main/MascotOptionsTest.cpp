@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+#include "cli/Version.h"
 #include "main/MascotOptionTable.h"
-#include "main/cli/CommandLine.h"
-#include "main/cli/Version.h"
 
 namespace {
 

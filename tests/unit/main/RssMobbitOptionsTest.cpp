@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/cli/CommandLine.h"
+#include "cli/CommandLine.h"
 
 namespace {
 

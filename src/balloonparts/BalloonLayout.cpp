@@ -1,0 +1,196 @@
+#include "balloonparts/BalloonLayout.h"
+
+#include <algorithm>
+
+#include "feeds/FeedItem.h"
+#include "services/Codepage.h"
+#include "skin/AnimationType.h"
+#include "text/ShiftJis.h"
+
+namespace balloonlayout {
+
+namespace {
+
+// Answer balloons keep this much room below them for the answer window.
+constexpr int kAnswerWindowRoom = 140;
+
+Rect Sized(int x, int y, int width, int height) { return Rect{x, y, x + width, y + height}; }
+
+}  // namespace
+
+namespace {
+
+bool IsAlphaNumeric(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The characters a URL may hold as they are; everything else must be percent-encoded.
+bool IsUrlCharacter(char c) {
+  return IsAlphaNumeric(c) ||
+         std::string_view("-._~:/?#[]@!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
+bool IsPort(std::string_view port) {
+  return !port.empty() && port.size() <= 5 &&
+         std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// host[:port], the host a name, an IPv4 address or a bracketed IPv6 address; no user or password.
+bool IsAuthority(std::string_view authority) {
+  std::string_view after;
+  if (authority.starts_with('[')) {
+    const std::size_t close = authority.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    const std::string_view address = authority.substr(1, close - 1);
+    if (!std::all_of(address.begin(), address.end(),
+                     [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; })) {
+      return false;
+    }
+    after = authority.substr(close + 1);
+  } else {
+    const std::size_t colon = authority.find(':');
+    const std::string_view host = authority.substr(0, colon);
+    if (host.empty() || !std::all_of(host.begin(), host.end(), [](char c) {
+          return IsAlphaNumeric(c) || c == '-' || c == '.';
+        })) {
+      return false;
+    }
+    if (colon != std::string_view::npos) after = authority.substr(colon);
+  }
+  return after.empty() || (after.starts_with(':') && IsPort(after.substr(1)));
+}
+
+}  // namespace
+
+bool IsWebLink(std::string_view link) {
+  std::string_view rest;
+  if (link.starts_with("http://")) {
+    rest = link.substr(7);
+  } else if (link.starts_with("https://")) {
+    rest = link.substr(8);
+  } else {
+    return false;
+  }
+  // Only URL characters, and a "%" only before two hex digits: no blank, no control character,
+  // nothing a browser call could read as the end of the link or the start of something else.
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%') {
+      if (i + 2 >= rest.size() || !IsHexDigit(rest[i + 1]) || !IsHexDigit(rest[i + 2])) {
+        return false;
+      }
+      i += 2;
+    } else if (!IsUrlCharacter(rest[i])) {
+      return false;
+    }
+  }
+  return IsAuthority(rest.substr(0, rest.find_first_of("/?#")));
+}
+
+int SpeechLineCount(std::string_view title) {
+  // Lines past the cut would be empty windows: a feed title of megabytes must not make tens of
+  // thousands of them.
+  const std::size_t lines = shiftjis::CountChars(title).characters / kCharactersPerLine + 1;
+  return static_cast<int>(std::min(lines, kMaxSpeechLines));
+}
+
+int CloudLineCount(std::size_t items, int page) {
+  const long long n =
+      static_cast<long long>(items) - static_cast<long long>(page) * kEntriesPerPage;
+  return n >= 0 && n < kEntriesPerPage ? static_cast<int>(n) : kEntriesPerPage;
+}
+
+std::vector<std::string> SpeechLines(const Codepage& codepage, std::string_view title,
+                                     int lineCount) {
+  std::u16string units = codepage.ToUtf16(title);
+  if (units.size() > kTitleUnits) units.resize(kTitleUnits);
+  std::vector<std::string> lines;
+  for (int i = 0; i < lineCount; ++i) {
+    const std::size_t start = kCharactersPerLine * static_cast<std::size_t>(i);
+    lines.push_back(start < units.size() ? codepage.FromUtf16(std::u16string_view(units).substr(
+                                               start, kCharactersPerLine))
+                                         : std::string());
+  }
+  return lines;
+}
+
+std::string CloudEntryText(const FeedItem& item) {
+  const std::string date = item.pubDate.empty() ? std::string() : FormatDate(item.pubDate);
+  return date + "\n" + item.title;
+}
+
+Rect PlaceBalloon(int kind, const Rect& owner, int lineCount, const Rect& virtualScreen) {
+  const bool history = kind == SLEEPBALLOON;
+  // The whole outline: top piece, the lines and the bottom piece, so that what is reserved here is
+  // what is drawn.
+  const int height =
+      2 * kPieceHeight + lineCount * (history ? kCloudLineHeight : kSpeechLineHeight);
+  const int across = history ? owner.Width() / 3 : owner.Width() / 2;
+  // Kept on the virtual screen, whose left and top are negative when a monitor lies left of or
+  // above the primary one: clamping to 0 would drag the balloon onto the primary monitor.
+  const int x = std::max(owner.left + across - kBalloonWidth, virtualScreen.left);
+  int y = std::max(owner.top + owner.Height() / 5 - height, virtualScreen.top);
+  // Not clamped again: on a very short screen the balloon may go above its top.
+  if (kind == ANSWERBALLOON && y + height + kAnswerWindowRoom > virtualScreen.bottom) {
+    y = virtualScreen.bottom - height - kAnswerWindowRoom;
+  }
+  return Sized(x, y, kBalloonWidth, height);
+}
+
+Rect HistoryEffectRect(const Rect& balloon) {
+  const int height = balloon.Height();
+  const int top = balloon.top + static_cast<int>(height * 0.3);
+  return Sized(balloon.left, top, kBalloonWidth, height);
+}
+
+SpeechRects SpeechLayout(const Rect& balloon, int lineCount) {
+  SpeechRects rects;
+  rects.datePlate = Rect{balloon.left + 3, balloon.top, balloon.left + 143, balloon.top + 40};
+  rects.top = Sized(balloon.left, balloon.top, kBalloonWidth, kPieceHeight);
+  for (int i = 0; i < lineCount; ++i) {
+    rects.lines.push_back(Sized(balloon.left, balloon.top + kPieceHeight + kSpeechLineHeight * i,
+                                kBalloonWidth, kSpeechLineHeight));
+  }
+  rects.bottom = Sized(balloon.left, balloon.top + kPieceHeight + kSpeechLineHeight * lineCount,
+                       kBalloonWidth, kPieceHeight);
+  return rects;
+}
+
+CloudRects CloudLayout(const Rect& balloon, int lineCount) {
+  CloudRects rects;
+  rects.top = Sized(balloon.left, balloon.top, kBalloonWidth, kPieceHeight);
+  for (int k = 0; k < lineCount; ++k) {
+    rects.lines.push_back(Sized(balloon.left, balloon.top + kPieceHeight + kCloudLineHeight * k,
+                                kBalloonWidth, kCloudLineHeight));
+  }
+  rects.bottom = Sized(balloon.left, balloon.top + kPieceHeight + kCloudLineHeight * lineCount,
+                       kBalloonWidth, kPieceHeight);
+  return rects;
+}
+
+Rect CloseButtonRect(const Rect& balloon) {
+  return Sized(balloon.right - 20, balloon.top + 10, 20, 20);
+}
+
+Rect ArrowRect(const Rect& owner, int direction, int size) {
+  const int x = (direction == 1 ? owner.right : owner.left) - size / 2;
+  const int y = owner.bottom - size / 2 - 50;
+  return Sized(x, y, size, size);
+}
+
+Rect TweetButtonRect(const Rect& balloon, const Rect& mascot, const Rect& virtualScreen) {
+  const int x = std::max(mascot.Width() / 5 + balloon.right, virtualScreen.left);
+  const int y = std::max(balloon.top, virtualScreen.top);
+  return Sized(x, y, 88, 52);
+}
+
+Rect ThankYouRect(const Rect& mascot, const Rect& virtualScreen) {
+  const int x = std::max(mascot.left + mascot.Width() * 45 / 100 - 400, virtualScreen.left);
+  const int y = std::max(mascot.top + mascot.Height() * 55 / 100 - 200, virtualScreen.top);
+  return Sized(x, y, 400, 200);
+}
+
+}  // namespace balloonlayout
