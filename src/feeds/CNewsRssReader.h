@@ -30,6 +30,8 @@ class CNewsRssReader {
   bool IsLoaded() const { return loaded_; }
   // Why the last Fetch failed, in one line.
   const std::string& LastError() const { return fetcher_.LastError(); }
+  // The format of the feed the last read read, such as "Atom 1.0".
+  const std::string& LastFormat() const { return fetcher_.LastFormat(); }
 
  private:
   RssFetcher fetcher_;
