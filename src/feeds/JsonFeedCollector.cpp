@@ -64,7 +64,7 @@ class JsonFeedCollector::Events
   }
   bool StartArray() {
     if (!Open()) return false;
-    inItems_ = depth_ == 2 && itemsKey_;
+    if (depth_ == 2) inItems_ = itemsKey_;
     return true;
   }
   bool EndArray(rapidjson::SizeType) {

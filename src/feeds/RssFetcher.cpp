@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "feeds/FeedDate.h"
+#include "feeds/FeedDiscovery.h"
 #include "feeds/FeedSource.h"
 #include "feeds/JsonFeedCollector.h"
 #include "feeds/RelativeUrl.h"
@@ -62,8 +63,9 @@ std::string RssFetcher::ItemElement::Date() const {
 
 bool RssFetcher::Fetch(const std::string& url, const ItemReader& readItem,
                        std::vector<std::unique_ptr<FeedItem>>& items) {
-  HttpResponse response = http_.Get(url);
-  if (response.url.empty()) response.url = url;
+  const std::string address = FeedAddress(url);
+  HttpResponse response = http_.Get(address);
+  if (response.url.empty()) response.url = address;
   return Read(response, readItem, items);
 }
 
@@ -72,9 +74,44 @@ bool RssFetcher::Read(const HttpResponse& response, const ItemReader& readItem,
   return Adopt(Parse(response, readItem), items);
 }
 
+std::string RssFetcher::FeedAddress(const std::string& url) const {
+  const std::lock_guard<std::mutex> lock(discoveredMutex_);
+  const auto found = discovered_.find(url);
+  return found != discovered_.end() ? found->second : url;
+}
+
 RssFetcher::Result RssFetcher::Parse(const HttpResponse& response, const ItemReader& readItem,
                                      const std::atomic<bool>* cancel) const {
+  if (!response.ok || !LooksLikeHtmlPage(response.body)) {
+    return ParseFeed(response, readItem, cancel);
+  }
   Result result;
+  const std::string feed = FindFeedLink(response.body, response.url);
+  if (feed.empty()) {
+    result.error = "the address answers an HTML page that names no feed";
+    return result;
+  }
+  HttpRequest request;
+  request.url = feed;
+  request.cancel = cancel;
+  HttpResponse named = http_.Send(request);
+  if (named.url.empty()) named.url = feed;
+  if (named.ok && LooksLikeHtmlPage(named.body)) {
+    result.error = "the feed the page names is a page too: " + feed;
+    return result;
+  }
+  result = ParseFeed(named, readItem, cancel);
+  if (result.ok && !response.url.empty()) {
+    const std::lock_guard<std::mutex> lock(discoveredMutex_);
+    discovered_[response.url] = feed;
+  }
+  return result;
+}
+
+RssFetcher::Result RssFetcher::ParseFeed(const HttpResponse& response, const ItemReader& readItem,
+                                         const std::atomic<bool>* cancel) const {
+  Result result;
+  result.address = response.url;
   if (!response.ok) {
     result.error = response.error.empty() ? "the feed could not be fetched" : response.error;
     return result;
@@ -128,6 +165,7 @@ bool RssFetcher::Adopt(Result result, std::vector<std::unique_ptr<FeedItem>>& it
   items = std::move(result.items);
   error_ = std::move(result.error);
   format_ = std::move(result.format);
+  address_ = std::move(result.address);
   return result.ok;
 }
 

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +73,8 @@ class RssFetcher {
     std::string error;
     // The format read, such as "RSS 2.0", "Atom 1.0" or "JSON Feed 1.1"; empty when none was.
     std::string format;
+    // The address of the document read: the feed a page named, when the address was a page's.
+    std::string address;
   };
 
   RssFetcher(HttpClient& http, const XmlStreamReader& xml, const Codepage& codepage)
@@ -86,11 +90,16 @@ class RssFetcher {
   bool Read(const HttpResponse& response, const ItemReader& readItem,
             std::vector<std::unique_ptr<FeedItem>>& items);
   // Reads the items of `response`; safe on any thread, as the services are. Fails as soon as it
-  // sees `cancel` true.
+  // sees `cancel` true. A response that is an HTML page is read through the first feed its head
+  // names, fetched here with the same caps (one hop: that feed must not be a page too), and the
+  // page's address leads to that feed from then on (FeedAddress).
   Result Parse(const HttpResponse& response, const ItemReader& readItem,
                const std::atomic<bool>* cancel = nullptr) const;
   // Replaces `items` with what a Parse brought; false when it failed.
   bool Adopt(Result result, std::vector<std::unique_ptr<FeedItem>>& items);
+
+  // The address to fetch for `url`: the feed its page named when a read found one, else `url`.
+  std::string FeedAddress(const std::string& url) const;
 
   // The items as the references the readers hand out, in the same order.
   static std::vector<const FeedItem*> References(
@@ -98,14 +107,22 @@ class RssFetcher {
 
   // Why the last read failed, in one line; empty after a success.
   const std::string& LastError() const { return error_; }
-  // The format of the last read.
+  // The format of the last read, and the address it read.
   const std::string& LastFormat() const { return format_; }
+  const std::string& LastAddress() const { return address_; }
 
  private:
   HttpClient& http_;
   const XmlStreamReader& xml_;
   // Its tables are read once for all the feeds this fetcher reads, on the thread of the first.
   Cp932Converter cp932_;
+  Result ParseFeed(const HttpResponse& response, const ItemReader& readItem,
+                   const std::atomic<bool>* cancel) const;
+
   std::string error_;
   std::string format_;
+  std::string address_;
+  // Page addresses and the feeds they named, for the program's run; reads on other threads add.
+  mutable std::mutex discoveredMutex_;
+  mutable std::map<std::string, std::string> discovered_;
 };

@@ -35,15 +35,15 @@ struct HttpResponse {
   // The last status received, 0 when no response arrived.
   int status = 0;
   std::string body;
-  // The address the body came from, after redirects; relative links in it resolve against it.
-  // Empty when the transport does not say.
-  std::string url;
   // A platform error number (or the status for an HTTP error) and a readable reason, when !ok.
   int errorCode = 0;
   std::string error;
   // The validators of the last response, whatever its status, empty when it had none.
   std::string etag;
   std::string lastModified;
+  // The address the body came from, after redirects; relative links in it resolve against it.
+  // Empty when the transport does not say.
+  std::string url;
 };
 
 class HttpClient {

@@ -37,6 +37,22 @@ class FeedReaders : public ::testing::Test {
           response.set_content(ReadFixture("today/" + std::string(request.matches[1])),
                                "application/xml");
         });
+    server_.Routes().Get(
+        R"(/page/(\w+))", [this](const httplib::Request& request, httplib::Response& response) {
+          ++pageReads_;
+          const std::string names = request.matches[1];
+          const std::string href = names == "feed"   ? "../today/hatena.atom"
+                                   : names == "page" ? "/page/feed"
+                                                     : "";
+          response.set_content(
+              "<!DOCTYPE html><html lang=\"ja\"><head><title>ねこ日記</title>" +
+                  (href.empty() ? ""
+                                : "<link rel=\"alternate\" type=\"application/atom+xml\" "
+                                  "href=\"" +
+                                      href + "\">") +
+                  "</head><body></body></html>",
+              "text/html");
+        });
     server_.Routes().Get("/404", [](const httplib::Request&, httplib::Response& response) {
       response.status = 404;
       response.set_content(ReadFixture("news-utf8.xml"), "application/rss+xml");
@@ -74,6 +90,7 @@ class FeedReaders : public ::testing::Test {
 
   LoopbackServer server_;
   std::atomic<int> notModified_ = 0;
+  std::atomic<int> pageReads_ = 0;
   CurlHttpClient http_;
   LibxmlDocumentFactory xml_;
   IconvCodepage codepage_;
@@ -348,6 +365,27 @@ TEST(PostReading, LongPostsAreCutToFitABalloon) {
   ASSERT_EQ(blog.Items().size(), 2u);
   EXPECT_EQ(blog.Items()[0]->title, std::string(59, 'x') + codepage.FromUtf8("…"));
   EXPECT_EQ(blog.Items()[1]->title, "a");
+}
+
+// A blog's page address reads the feed its page names, and leads straight to it afterwards.
+TEST_F(FeedReaders, APageAddressReadsTheFeedThePageNames) {
+  CBlogRssReader blog(http_, xml_, codepage_, server_.Url("/page/feed"));
+  ASSERT_TRUE(blog.Fetch()) << blog.LastError();
+  EXPECT_EQ(blog.LastFormat(), "Atom 1.0");
+  EXPECT_EQ(blog.LastAddress(), server_.Url("/today/hatena.atom"));
+  ASSERT_EQ(blog.Items().size(), 1u);
+  EXPECT_EQ(blog.Items()[0]->title, Sjis("冬の準備"));
+  ASSERT_TRUE(blog.Fetch()) << blog.LastError();
+  EXPECT_EQ(pageReads_, 1);
+  EXPECT_EQ(blog.FeedAddress(server_.Url("/page/feed")), server_.Url("/today/hatena.atom"));
+
+  // One hop only, and a page without a feed is a failure that says so.
+  CNewsRssReader news(http_, xml_, codepage_);
+  EXPECT_FALSE(news.Fetch(server_.Url("/page/page")));
+  EXPECT_NE(news.LastError().find("page too"), std::string::npos) << news.LastError();
+  EXPECT_FALSE(news.Fetch(server_.Url("/page/none")));
+  EXPECT_NE(news.LastError().find("names no feed"), std::string::npos) << news.LastError();
+  EXPECT_TRUE(news.Items().empty());
 }
 
 }  // namespace

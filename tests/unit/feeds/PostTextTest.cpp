@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "feeds/FeedDiscovery.h"
 #include "feeds/RelativeUrl.h"
 
 namespace {
@@ -60,6 +61,35 @@ TEST(ResolveUrl, ResolvesAsRfc3986) {
   for (const auto& c : cases) {
     EXPECT_EQ(ResolveUrl(c.base, c.reference), c.resolved) << c.base << " + " << c.reference;
   }
+}
+
+TEST(FeedDiscovery, FindsTheFirstFeedThePageHeadNames) {
+  struct Case {
+    const char* html;
+    const char* feed;
+  } cases[] = {
+      {R"(<!DOCTYPE html><html><head><link rel="stylesheet" href="/s.css">
+          <link rel="alternate" type="application/atom+xml" title="Feed" href="/feed">
+          <link rel="alternate" type="application/rss+xml" href="/rss"></head></html>)",
+       "https://someone.blog.example/feed"},
+      {R"(<html><head><LINK REL='Alternate Home' TYPE='application/feed+json' HREF='f.json?a=1&amp;b=2'/>)",
+       "https://someone.blog.example/entry/f.json?a=1&b=2"},
+      {R"(<html><head><link href=https://other.example/rss type=application/rss+xml rel=alternate>)",
+       "https://other.example/rss"},
+      // Not a feed type, not an alternate, or only in the body: none.
+      {R"(<html><head><link rel="alternate" type="text/html" href="/ja"></head></html>)", ""},
+      {R"(<html><head><link rel="icon" type="application/rss+xml" href="/x"></head></html>)", ""},
+      {R"(<html><head></head><body><link rel="alternate" type="application/rss+xml" href="/x">)",
+       ""},
+      {R"(<html><head><linkx rel="alternate" type="application/rss+xml" href="/x"></head>)", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindFeedLink(c.html, "https://someone.blog.example/entry/1"), c.feed) << c.html;
+  }
+  EXPECT_TRUE(LooksLikeHtmlPage("\xEF\xBB\xBF\n<!doctype HTML><html>"));
+  EXPECT_TRUE(LooksLikeHtmlPage("<?xml version=\"1.0\"?>\n<html xmlns=\"x\">"));
+  EXPECT_FALSE(LooksLikeHtmlPage("<?xml version=\"1.0\"?><rss><channel>"));
+  EXPECT_FALSE(LooksLikeHtmlPage("{\"version\":\"https://jsonfeed.org/version/1.1\"}"));
 }
 
 }  // namespace
