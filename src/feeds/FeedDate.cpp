@@ -85,7 +85,8 @@ int DaysInMonth(int year, int month) {
 }
 
 bool Valid(const Moment& m) {
-  return m.year >= 1 && m.year <= 9999 && m.month >= 1 && m.month <= 12 && m.day >= 1 &&
+  // Four-digit years before and after the change of zone.
+  return m.year >= 1000 && m.year <= 9998 && m.month >= 1 && m.month <= 12 && m.day >= 1 &&
          m.day <= DaysInMonth(m.year, m.month) && m.hour >= 0 && m.hour <= 23 && m.minute >= 0 &&
          m.minute <= 59 && m.second >= 0 && m.second <= 60 && m.offsetMinutes > -24 * 60 &&
          m.offsetMinutes < 24 * 60;
