@@ -41,7 +41,7 @@ std::string RssFetcher::ItemElement::Link() const {
   if (texts_.pageLink != nullptr) return *texts_.pageLink;
   const std::string link = Text("link");
   std::string resolved = ResolveUrl(texts_.base, link);
-  // A link made longer by its base is cut as any text: no further than the last whole character.
+  // A link that its base would make longer than any text may be is kept as written.
   if (resolved.size() > kMaxTextBytes) return link;
   return resolved;
 }
