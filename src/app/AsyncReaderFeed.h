@@ -37,7 +37,8 @@ class AsyncReaderFeed final : public FeedReader {
   bool StartRead(std::function<void()> ended) override {
     read_.reset();
     HttpRequest request;
-    request.url = url_;
+    // Where the address was a page's, the feed it named.
+    request.url = reader_.FeedAddress(url_);
     const Reader& reader = reader_;
     // Set before starting: a client that waits for its read ends it inside StartWork.
     inFlight_ = true;

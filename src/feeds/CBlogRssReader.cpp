@@ -2,12 +2,7 @@
 
 namespace {
 
-FeedItem ReadBlogItem(const RssFetcher::ItemElement& item) {
-  std::string title = item.Text("title");
-  std::string pubDate = item.Text("pubDate");
-  std::string link = item.Text("link");
-  return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::string()};
-}
+FeedItem ReadBlogItem(const RssFetcher::ItemElement& item) { return item.Post(); }
 
 }  // namespace
 

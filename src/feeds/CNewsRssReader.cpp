@@ -3,11 +3,9 @@
 namespace {
 
 FeedItem ReadItem(const RssFetcher::ItemElement& item) {
-  std::string title = item.Text("title");
-  std::string category = item.Text("category");
-  std::string pubDate = item.Text("pubDate");
-  std::string link = item.Text("link");
-  return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::move(category)};
+  FeedItem news = item.Post();
+  news.category = item.Text("category");
+  return news;
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ class CNewsRssReader {
   bool IsLoaded() const { return loaded_; }
   // Why the last Fetch failed, in one line.
   const std::string& LastError() const { return fetcher_.LastError(); }
+  // The format of the feed the last read read, such as "Atom 1.0".
+  const std::string& LastFormat() const { return fetcher_.LastFormat(); }
+  const std::string& LastAddress() const { return fetcher_.LastAddress(); }
+  // The address a read of `url` fetches: the feed that the page at `url` named, once found.
+  std::string FeedAddress(const std::string& url) const { return fetcher_.FeedAddress(url); }
 
  private:
   RssFetcher fetcher_;

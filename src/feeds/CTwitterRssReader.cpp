@@ -22,10 +22,9 @@ std::string RemoveTitlePrefix(std::string_view title, std::string_view prefix) {
 namespace {
 
 FeedItem ReadTweetItem(const RssFetcher::ItemElement& item) {
-  std::string title = RemoveTitlePrefix(item.Text("title"), CTwitterRssReader::kTitlePrefix);
-  std::string pubDate = item.Text("pubDate");
-  std::string link = item.Text("link");
-  return FeedItem{std::move(title), std::move(link), std::move(pubDate), std::string()};
+  FeedItem post = item.Post();
+  post.title = RemoveTitlePrefix(post.title, CTwitterRssReader::kTitlePrefix);
+  return post;
 }
 
 }  // namespace

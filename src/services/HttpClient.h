@@ -41,6 +41,9 @@ struct HttpResponse {
   // The validators of the last response, whatever its status, empty when it had none.
   std::string etag;
   std::string lastModified;
+  // The address the body came from, after redirects; relative links in it resolve against it.
+  // Empty when the transport does not say.
+  std::string url;
 };
 
 class HttpClient {

@@ -3,6 +3,7 @@
 // goes (elements opening and closing, text), never held whole. What a read costs is then what
 // its caller chooses to keep, and the caller may stop the read as soon as it has what it wants.
 #include <optional>
+#include <span>
 #include <string_view>
 
 class XmlSource {
@@ -13,12 +14,19 @@ class XmlSource {
   virtual std::optional<std::string_view> Next() = 0;
 };
 
+// One attribute of an element: its qualified name and its value, UTF-8, references resolved.
+struct XmlAttribute {
+  std::string_view name;
+  std::string_view value;
+};
+
 class XmlContentHandler {
  public:
   virtual ~XmlContentHandler() = default;
   // Each returns false to stop the read there.
-  // An element opens: its qualified name (prefix:local, or local alone), UTF-8.
-  virtual bool StartElement(std::string_view name) = 0;
+  // An element opens: its qualified name (prefix:local, or local alone) and its attributes in
+  // document order (namespace declarations left out), UTF-8; both valid during the call only.
+  virtual bool StartElement(std::string_view name, std::span<const XmlAttribute> attributes) = 0;
   // The innermost open element closes.
   virtual bool EndElement() = 0;
   // A piece of text content (character data or a CDATA section), UTF-8, references resolved;

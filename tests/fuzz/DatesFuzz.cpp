@@ -1,10 +1,12 @@
 // RSS dates from any feed. IsLaterThan sorts items, so it must be a strict weak ordering on any
 // texts (an inconsistent comparator makes std::sort undefined); FormatDate must stay inside its
-// input and give an empty plate only for a blank date.
+// input and give an empty plate only for a blank date. JapanFeedDate gives a date as written or
+// in the one form the program reads, and a date in that form again as it is.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "feeds/FeedDate.h"
 #include "feeds/FeedItem.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
@@ -37,6 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(shown.empty() == blank, "an empty plate for a date, or a plate for none");
     // The date's own tokens, three separators and at most a two-byte weekday.
     FUZZ_CHECK(shown.size() <= text->size() + 6, "a plate longer than its date gives");
+  }
+  for (const std::string* text : {&a, &b, &c}) {
+    const std::string japan = JapanFeedDate(*text);
+    if (japan != *text) {
+      FUZZ_CHECK(japan.size() == 31 && japan.ends_with(" +0900") && japan[3] == ',',
+                 "a converted date not in the program's form");
+    }
+    FUZZ_CHECK(JapanFeedDate(japan) == japan, "a date in Japan time converted again");
   }
   return 0;
 }

@@ -123,6 +123,51 @@ inline std::string MegabyteMarkupUpToEightMegabytes() {
   return Rss(Repeat(comment + element, 4) + "<item><title>t</title></item>");
 }
 
+// Atom entries of many links each, 8 MiB of them: every link is weighed as the entry's page.
+inline std::string EightMegabytesOfAtomEntries() {
+  const std::string entry =
+      "<entry><title type=\"html\">&lt;b&gt;t&lt;/b&gt;</title>" +
+      Repeat("<link rel=\"alternate\" type=\"text/plain\" href=\"e/1\"/>", 8) +
+      "<updated>2026-12-16T21:05:00Z</updated></entry>";
+  return "<feed xmlns=\"http://www.w3.org/2005/Atom\" xml:base=\"http://a.example/\">" +
+         Repeat(entry, (8u << 20) / entry.size() - 1) + "</feed>";
+}
+
+// RSS 1.0 items without titles whose HTML bodies of a megabyte each must become titles.
+inline std::string TitlelessPostsOfMegabyteBodies() {
+  const std::string item = "<item><description>" + Repeat("&lt;p&gt;a&amp;amp;b ", 50000) +
+                           "</description><dc:date>2026-12-16T21:05:00+09:00</dc:date></item>";
+  return "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel/>" +
+         Repeat(item, (8u << 20) / item.size()) + "</rdf:RDF>";
+}
+
+inline std::string JsonFeed(const std::string& items) {
+  return "{\"version\":\"https://jsonfeed.org/version/1.1\",\"title\":\"t\",\"items\":[" + items +
+         "]}";
+}
+
+// One JSON Feed post of 8 MiB: the parser holds a string whole before it hands it on.
+inline std::string EightMegabyteJsonPost() {
+  return JsonFeed("{\"id\":\"1\",\"content_text\":\"" + std::string((8u << 20) - 200, 'j') +
+                  "\",\"date_published\":\"2026-12-16T21:05:00Z\"}");
+}
+
+// 8 MiB of JSON Feed items: the read ends at the item cap.
+inline std::string EightMegabytesOfJsonItems() {
+  const std::string item =
+      "{\"id\":\"1\",\"url\":\"/p/1\",\"content_html\":\"<p>\\u3042 &amp; b</p>\","
+      "\"date_published\":\"2026-12-16T21:05:00Z\",\"tags\":[\"a\",{\"b\":[1,2]}]},";
+  std::string items = Repeat(item, (8u << 20) / item.size());
+  items.pop_back();
+  return JsonFeed(items);
+}
+
+// 8 MiB of opening brackets inside a JSON Feed.
+inline std::string EightMegabytesOfJsonBrackets() {
+  return JsonFeed("{\"x\":" + std::string((8u << 20) - 100, '['));
+}
+
 inline const std::vector<Document>& All() {
   static const std::vector<Document> documents = {
       {"FlatEntityExpansion", FlatEntityExpansion, kRefused},
@@ -138,6 +183,11 @@ inline const std::vector<Document>& All() {
       {"EightMegabyteComment", EightMegabyteComment, kRefused},
       {"EightMegabyteAttributeValue", EightMegabyteAttributeValue, kRefused},
       {"MegabyteMarkupUpToEightMegabytes", MegabyteMarkupUpToEightMegabytes, 1},
+      {"EightMegabytesOfAtomEntries", EightMegabytesOfAtomEntries, 1000},
+      {"TitlelessPostsOfMegabyteBodies", TitlelessPostsOfMegabyteBodies, 7},
+      {"EightMegabyteJsonPost", EightMegabyteJsonPost, 1},
+      {"EightMegabytesOfJsonItems", EightMegabytesOfJsonItems, 1000},
+      {"EightMegabytesOfJsonBrackets", EightMegabytesOfJsonBrackets, kRefused},
   };
   return documents;
 }

@@ -277,4 +277,42 @@ inline void ExpectCappedTextAndDepths(const XmlDocumentFactory& xml) {
   EXPECT_EQ(doc->Text(t, 0), "");
 }
 
+// An Atom feed and a JSON Feed as publishers write them read alike on every port: the entry's
+// alternate link resolved against xml:base, an HTML title as text, a title-less post by its text,
+// dates in Japan time; a JSON document nested past the depth cap is refused.
+inline void ExpectTodaysFormatsRead(Readers& readers) {
+  const std::string atom =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><feed xmlns=\"http://www.w3.org/2005/Atom\" "
+      "xml:base=\"http://blog.example/b/\"><title>b</title><entry>"
+      "<title type=\"html\">A &lt;b&gt;&amp;amp;B&lt;/b&gt;</title>"
+      "<link rel=\"enclosure\" href=\"x.jpg\"/><link rel=\"alternate\" type=\"text/plain\" "
+      "href=\"t.txt\"/><link href=\"e/1?a=1&amp;b=2\"/>"
+      "<published>2026-12-16T23:30:00Z</published></entry>"
+      "<entry><title></title><summary type=\"html\">&lt;p&gt;no &lt;i&gt;title&lt;/i&gt;"
+      "&lt;/p&gt;</summary><updated>2026-12-16T08:30:00+09:00</updated></entry></feed>";
+  std::vector<const FeedItem*> read = readers.ReadAll(atom);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0]->title, "A &B");
+  EXPECT_EQ(read[0]->link, "http://blog.example/b/e/1?a=1&b=2");
+  EXPECT_EQ(read[0]->pubDate, "Thu, 17 Dec 2026 08:30:00 +0900");
+  EXPECT_EQ(read[1]->title, "no title");
+  EXPECT_EQ(read[1]->link, "");
+  EXPECT_EQ(read[1]->pubDate, "Wed, 16 Dec 2026 08:30:00 +0900");
+
+  const std::string json =
+      "\xEF\xBB\xBF{\"version\":\"https://jsonfeed.org/version/1.1\",\"items\":[{\"id\":\"1\","
+      "\"url\":\"https://micro.example/1\",\"content_text\":\"  two\\nlines \\u0026 more\","
+      "\"date_published\":\"2026-12-17T06:02:00+00:00\",\"authors\":[{\"name\":\"n\"}]},"
+      "{\"id\":\"2\",\"title\":\"titled\",\"content_html\":\"<p>x</p>\"}]}";
+  read = readers.ReadAll(json);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0]->title, "two lines & more");
+  EXPECT_EQ(read[0]->link, "https://micro.example/1");
+  EXPECT_EQ(read[0]->pubDate, "Thu, 17 Dec 2026 15:02:00 +0900");
+  EXPECT_EQ(read[1]->title, "titled");
+
+  readers.ReadAll("{\"items\":" + std::string(100, '[') + std::string(100, ']') + "}", false);
+  readers.ReadAll("{\"items\":[{\"title\":\"cut short\"}", false);
+}
+
 }  // namespace hostile_feeds

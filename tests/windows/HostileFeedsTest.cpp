@@ -44,4 +44,6 @@ TEST_F(HostileFeeds, EncodingsThatCouldHideMarkupAreRefused) {
   hostile_feeds::ExpectEncodingsChecked(readers_);
 }
 
+TEST_F(HostileFeeds, TodaysFormatsReadAlike) { hostile_feeds::ExpectTodaysFormatsRead(readers_); }
+
 }  // namespace

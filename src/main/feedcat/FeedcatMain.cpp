@@ -1,4 +1,4 @@
-// mobbit-feedcat [--reader news|timeline|blog] URL-or-FILE (FeedcatOptions)
+// mobbit-feedcat [--reader news|timeline|blog] [--show-feed] URL-or-FILE (FeedcatOptions)
 // Prints the items that one of the mascot's feed readers takes from a feed, one JSON object a
 // line in UTF-8, so that a feed can be checked the way the mascot will see it.
 #include <cstdio>
@@ -44,8 +44,12 @@ void Print(const std::vector<const FeedItem*>& items, const Codepage& codepage) 
 
 // Prints what the reader took, while the reader still owns its items.
 template <typename Reader>
-int Report(const Reader& reader, bool fetched, const Codepage& codepage) {
+int Report(const Reader& reader, bool fetched, const Codepage& codepage, bool showFeed) {
   if (!fetched) return Fail(reader.LastError());
+  if (showFeed) {
+    std::cout << "{\"format\":" << JsonString(reader.LastFormat())
+              << ",\"address\":" << JsonString(reader.LastAddress()) << "}\n";
+  }
   Print(reader.Items(), codepage);
   if (!std::cout.flush()) return Fail("cannot write the items");
   return 0;
@@ -74,14 +78,14 @@ int main(int argc, char** argv) {
     IconvCodepage codepage;
     if (kind == "timeline") {
       CTwitterRssReader reader(*http, xml, codepage, source);
-      return Report(reader, reader.Fetch(), codepage);
+      return Report(reader, reader.Fetch(), codepage, command.showFeed);
     }
     if (kind == "blog") {
       CBlogRssReader reader(*http, xml, codepage, source);
-      return Report(reader, reader.Fetch(), codepage);
+      return Report(reader, reader.Fetch(), codepage, command.showFeed);
     }
     CNewsRssReader reader(*http, xml, codepage);
-    return Report(reader, reader.Fetch(source), codepage);
+    return Report(reader, reader.Fetch(source), codepage, command.showFeed);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

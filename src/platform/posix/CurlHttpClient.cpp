@@ -231,6 +231,9 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     response.ok = true;
     response.status = code;
     response.body = std::move(transfer.body);
+    char* effective = nullptr;
+    lib.getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
+    response.url = effective != nullptr ? effective : request.url;
   }
   response.etag = std::move(transfer.etag);
   response.lastModified = std::move(transfer.lastModified);

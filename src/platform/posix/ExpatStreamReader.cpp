@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "text/XmlDeclaration.h"
 
@@ -47,6 +48,7 @@ struct Session {
   explicit Session(XmlContentHandler& to) : handler(to) {}
   XmlContentHandler& handler;
   XML_Parser parser = nullptr;
+  std::vector<XmlAttribute> attributes;
   bool stopped = false;
   // A document type, or a declaration the other reader would not take.
   bool refused = false;
@@ -59,9 +61,17 @@ void Stop(Session& session) {
   XML_StopParser(session.parser, XML_FALSE);
 }
 
-void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char**) {
+void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** attributes) {
   Session& session = Of(user);
-  if (!session.stopped && !session.handler.StartElement(name)) Stop(session);
+  if (session.stopped) return;
+  session.attributes.clear();
+  for (const XML_Char** pair = attributes; *pair != nullptr; pair += 2) {
+    const std::string_view attribute = pair[0];
+    // As libxml2 reads them, namespace declarations are not attributes.
+    if (attribute == "xmlns" || attribute.starts_with("xmlns:")) continue;
+    session.attributes.push_back(XmlAttribute{attribute, pair[1]});
+  }
+  if (!session.handler.StartElement(name, session.attributes)) Stop(session);
 }
 
 void XMLCALL OnEndElement(void* user, const XML_Char*) {

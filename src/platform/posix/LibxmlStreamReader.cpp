@@ -6,6 +6,9 @@
 
 #include <climits>
 #include <string>
+#include <vector>
+
+#include "services/XmlStream.h"
 
 namespace {
 
@@ -17,6 +20,9 @@ struct Session {
   bool stopped = false;
   bool doctype = false;
   std::string name;
+  // Reused from element to element: the qualified names and values of one element's attributes.
+  std::vector<std::string> attributeTexts;
+  std::vector<XmlAttribute> attributes;
 };
 
 Session& Of(void* user) { return *static_cast<Session*>(user); }
@@ -26,10 +32,42 @@ void Stop(Session& session) {
   xmlStopParser(session.context);
 }
 
+std::string_view Chars(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
+
+// libxml2 hands attributes as (local, prefix, URI, value, value end) and, as it builds no tree of
+// its own here, keeps an "&" of the value escaped as "&#38;".
+void ReadAttributes(Session& session, int count, const xmlChar** attributes) {
+  session.attributeTexts.resize(static_cast<std::size_t>(count) * 2);
+  session.attributes.clear();
+  for (int i = 0; i < count; ++i) {
+    const xmlChar** attribute = attributes + static_cast<std::ptrdiff_t>(i) * 5;
+    std::string& name = session.attributeTexts[static_cast<std::size_t>(i) * 2];
+    std::string& value = session.attributeTexts[static_cast<std::size_t>(i) * 2 + 1];
+    name.clear();
+    if (attribute[1] != nullptr) {
+      name = Chars(attribute[1]);
+      name += ':';
+    }
+    name += Chars(attribute[0]);
+    value.assign(reinterpret_cast<const char*>(attribute[3]),
+                 static_cast<std::size_t>(attribute[4] - attribute[3]));
+    for (std::size_t at = value.find("&#38;"); at != std::string::npos;
+         at = value.find("&#38;", at + 1)) {
+      value.replace(at, 5, "&");
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    session.attributes.push_back(
+        XmlAttribute{session.attributeTexts[static_cast<std::size_t>(i) * 2],
+                     session.attributeTexts[static_cast<std::size_t>(i) * 2 + 1]});
+  }
+}
+
 void OnStartElement(void* user, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int,
-                    const xmlChar**, int, int, const xmlChar**) {
+                    const xmlChar**, int count, int, const xmlChar** attributes) {
   Session& session = Of(user);
   if (session.stopped) return;
+  ReadAttributes(session, count, attributes);
   std::string_view name = reinterpret_cast<const char*>(local);
   if (prefix != nullptr) {
     session.name = reinterpret_cast<const char*>(prefix);
@@ -37,7 +75,7 @@ void OnStartElement(void* user, const xmlChar* local, const xmlChar* prefix, con
     session.name += name;
     name = session.name;
   }
-  if (!session.handler.StartElement(name)) Stop(session);
+  if (!session.handler.StartElement(name, session.attributes)) Stop(session);
 }
 
 void OnEndElement(void* user, const xmlChar*, const xmlChar*, const xmlChar*) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/ComPtr.h"
@@ -132,8 +133,10 @@ class Events final : public ISAXContentHandler, public ISAXErrorHandler {
   }
   HRESULT WINAPI endPrefixMapping(const wchar_t*, int) override { return S_OK; }
   HRESULT WINAPI startElement(const wchar_t*, int, const wchar_t*, int, const wchar_t* name,
-                              int length, ISAXAttributes*) override {
-    return Go(handler_.StartElement(Utf8(name, length)));
+                              int length, ISAXAttributes* attributes) override {
+    const HRESULT read = ReadAttributes(attributes);
+    if (FAILED(read)) return Fail(read);
+    return Go(handler_.StartElement(Utf8(name, length), attributes_));
   }
   HRESULT WINAPI endElement(const wchar_t*, int, const wchar_t*, int, const wchar_t*,
                             int) override {
@@ -168,7 +171,35 @@ class Events final : public ISAXContentHandler, public ISAXErrorHandler {
     return FAILED(code) ? code : E_FAIL;
   }
 
+  // The reader reports namespace declarations as attributes only when asked to, which it is not.
+  HRESULT ReadAttributes(ISAXAttributes* attributes) {
+    attributes_.clear();
+    if (attributes == nullptr) return S_OK;
+    int count = 0;
+    HRESULT result = attributes->getLength(&count);
+    if (FAILED(result)) return result;
+    texts_.resize(static_cast<std::size_t>(count) * 2);
+    for (int i = 0; i < count; ++i) {
+      const wchar_t* name = nullptr;
+      int nameLength = 0;
+      const wchar_t* value = nullptr;
+      int valueLength = 0;
+      result = attributes->getQName(i, &name, &nameLength);
+      if (SUCCEEDED(result)) result = attributes->getValue(i, &value, &valueLength);
+      if (FAILED(result)) return result;
+      texts_[static_cast<std::size_t>(i) * 2] = Utf8(name, nameLength);
+      texts_[static_cast<std::size_t>(i) * 2 + 1] = Utf8(value, valueLength);
+    }
+    for (int i = 0; i < count; ++i) {
+      attributes_.push_back(XmlAttribute{texts_[static_cast<std::size_t>(i) * 2],
+                                         texts_[static_cast<std::size_t>(i) * 2 + 1]});
+    }
+    return S_OK;
+  }
+
   XmlContentHandler& handler_;
+  std::vector<std::string> texts_;
+  std::vector<XmlAttribute> attributes_;
   bool stopped_ = false;
   bool failed_ = false;
 };

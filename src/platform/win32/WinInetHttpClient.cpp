@@ -249,6 +249,7 @@ HttpResponse WinInetHttpClient::Send(const HttpRequest& request) {
       response.ok = true;
       response.status = code;
       response.body = std::move(received);
+      response.url = request.url;
     }
     response.etag = QueryHeader(file.Get(), HTTP_QUERY_ETAG);
     response.lastModified = QueryHeader(file.Get(), HTTP_QUERY_LAST_MODIFIED);

@@ -5,8 +5,10 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "answers/AnswerWindow.h"
@@ -81,6 +83,20 @@ class NewsServer {
         });
     server_.Get("/feed", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(Rss("Balloon day at the mascot shop", ""), "application/rss+xml");
+    });
+    // Feeds as publishers serve them today, from the feed readers' fixtures.
+    server_.Get(R"(/today/([\w.-]+))", [](const httplib::Request& req, httplib::Response& res) {
+      std::ifstream in(std::string(MOBBIT_TODAY_FEEDS) + "/" + std::string(req.matches[1]),
+                       std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      res.set_content(bytes.str(), "application/xml");
+    });
+    server_.Get("/blog/", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(
+          "<!DOCTYPE html><html><head><link rel=\"alternate\" type=\"application/atom+xml\" "
+          "href=\"/today/hatena.atom\"></head><body></body></html>",
+          "text/html");
     });
     server_.Post("/mobbit/02/widjet/rss.php",
                  [this](const httplib::Request& req, httplib::Response& res) {
@@ -271,6 +287,44 @@ TEST_F(BalloonScenario, AQuestionFromTheAskToTheBowAndTheThanks) {
   ASSERT_EQ(server.Posts().size(), 1u);
   EXPECT_EQ(server.Posts()[0],
             "mode=write&question=Your+favourite+colour%3F&answer=ab%0D%3CNewLine%3Ecd");
+}
+
+// A post without a title from a timeline, and an entry of an Atom feed found through its blog's
+// page, each presented in a balloon with its text and the day in Japan; the other feeds give
+// nothing, so the checks go on until the feed under test is chosen.
+TEST_F(BalloonScenario, FeedsOfTodayArePresented) {
+  struct Case {
+    const char* timeline;
+    const char* blog;
+    const char* title;
+    const char* date;
+  } cases[] = {
+      {"/today/mastodon.rss", "/none", "今日は#猫の日&晴れ。 散歩に行きました", "2026/12/18(金)"},
+      {"/none", "/blog/", "冬の準備", "2026/12/16(水)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    options.urls.newsServer = server.Url("/none/");
+    options.urls.timelineFeed = server.Url(c.timeline);
+    options.urls.blogFeed = server.Url(c.blog);
+    options.checkInterval = 1;
+    std::filesystem::remove(options.settingsPath);
+    std::string title;
+    std::string date;
+    ASSERT_TRUE(Run(
+        [&](CRssMobbitDlg& dlg) {
+          CBalloon* balloon = Balloon(dlg);
+          if (balloon == nullptr || balloon->Lines().empty()) return true;
+          for (const auto& line : balloon->Lines()) title += line->viewer.Text();
+          for (WindowHandle h : port.Windows()) {
+            if (port.OwnerOf(h) == balloon->DatePlate()->Handle()) date = port.Find(h)->text->text;
+          }
+          return false;
+        },
+        port.Now() + 3600000));
+    EXPECT_EQ(codepage.ToUtf8(title), c.title);
+    EXPECT_EQ(codepage.ToUtf8(date), c.date);
+  }
 }
 
 }  // namespace

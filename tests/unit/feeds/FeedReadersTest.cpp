@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "feeds/CNewsRssReader.h"
 #include "feeds/CTwitterRssReader.h"
 #include "feeds/ConditionalGetClient.h"
+#include "feeds/FeedItem.h"
 #include "platform/posix/CurlHttpClient.h"
 #include "platform/posix/IconvCodepage.h"
 #include "platform/posix/LibxmlDocument.h"
+#include "support/MemoryHttpClient.h"
 #include "text/Literals.h"
 
 namespace {
@@ -28,6 +31,27 @@ class FeedReaders : public ::testing::Test {
     server_.Routes().Get(
         R"(/feeds/([\w.-]+))", [](const httplib::Request& request, httplib::Response& response) {
           response.set_content(ReadFixture(request.matches[1]), "application/rss+xml");
+        });
+    server_.Routes().Get(
+        R"(/today/([\w.-]+))", [](const httplib::Request& request, httplib::Response& response) {
+          response.set_content(ReadFixture("today/" + std::string(request.matches[1])),
+                               "application/xml");
+        });
+    server_.Routes().Get(
+        R"(/page/(\w+))", [this](const httplib::Request& request, httplib::Response& response) {
+          ++pageReads_;
+          const std::string names = request.matches[1];
+          const std::string href = names == "feed"   ? "../today/hatena.atom"
+                                   : names == "page" ? "/page/feed"
+                                                     : "";
+          response.set_content(
+              "<!DOCTYPE html><html lang=\"ja\"><head><title>ねこ日記</title>" +
+                  (href.empty() ? ""
+                                : "<link rel=\"alternate\" type=\"application/atom+xml\" "
+                                  "href=\"" +
+                                      href + "\">") +
+                  "</head><body></body></html>",
+              "text/html");
         });
     server_.Routes().Get("/404", [](const httplib::Request&, httplib::Response& response) {
       response.status = 404;
@@ -66,6 +90,7 @@ class FeedReaders : public ::testing::Test {
 
   LoopbackServer server_;
   std::atomic<int> notModified_ = 0;
+  std::atomic<int> pageReads_ = 0;
   CurlHttpClient http_;
   LibxmlDocumentFactory xml_;
   IconvCodepage codepage_;
@@ -199,7 +224,8 @@ TEST_F(FeedReaders, TimelineReaderRemovesTheAccountPrefix) {
     EXPECT_EQ(items[i]->category, "") << i;
     EXPECT_EQ(items[i]->link, "http://social.example/" + std::to_string(i + 1));
   }
-  EXPECT_EQ(items[0]->pubDate, "Sun, 07 Oct 2012 08:30:00 +0000");
+  // Written in UTC, shown in Japan time.
+  EXPECT_EQ(items[0]->pubDate, "Sun, 07 Oct 2012 17:30:00 +0900");
 }
 
 TEST(RemoveTitlePrefix, RemovesEveryOccurrenceLeftToRight) {
@@ -249,6 +275,117 @@ TEST_F(FeedReaders, BlogReaderTakesTitlesUnchangedAndNoCategory) {
   EXPECT_EQ(items[0]->pubDate, "Sun, 07 Oct 2012 08:30:00 +0900");
   EXPECT_EQ(items[0]->category, "");
   EXPECT_EQ(items[1]->category, "");
+}
+
+// Feeds shaped as publishers serve them today, one a platform: every reader finds the newest item
+// with a title to show, its page, and a date whose plate shows the day in Japan.
+TEST_F(FeedReaders, EveryReaderReadsTheFeedsPublishedToday) {
+  struct Case {
+    const char* fixture;
+    const char* format;
+    const char* title;
+    std::string link;
+    const char* plate;
+  };
+  const Case cases[] = {
+      // No title: the post's text, its HTML read as text; UTC shown in Japan time.
+      {"mastodon.rss", "RSS 2.0", "今日は#猫の日&晴れ。 散歩に行きました",
+       "https://toot.example/@hanako/112", "2026/12/18(金)"},
+      {"misskey.rss", "RSS 2.0", "New note by Taro", "https://mi.example/notes/9abc",
+       "2026/12/18(金)"},
+      {"misskey.atom", "Atom 1.0", "New note by Taro", "https://mi.example/notes/9abc",
+       "2026/12/18(金)"},
+      // No weekday, no seconds, no title, one line.
+      {"bluesky.rss", "RSS 2.0", "\"おはよう\" 今日の一枚",
+       "https://bsky.example/profile/did:plc:abc/post/3k2", "2026/12/18(金)"},
+      {"hatena.rss", "RSS 2.0", "冬の準備", "https://neko.blog.example/entry/2026/12/16/083000",
+       "2026/12/16(水)"},
+      {"hatena.atom", "Atom 1.0", "冬の準備", "https://neko.blog.example/entry/2026/12/16/083000",
+       "2026/12/16(水)"},
+      {"note.rss", "RSS 2.0", "はじめての記事", "https://note.example/saburo/n/n1",
+       "2026/12/15(火)"},
+      // Items beside the channel, dated by dc:date.
+      {"fc2.rdf", "RSS 1.0", "夜の更新", "https://shiro.blog.example/blog-entry-2.html",
+       "2026/12/16(水)"},
+      {"livedoor.rdf", "RSS 1.0", "年末のご挨拶", "https://kuro.ld.example/archives/222.html",
+       "2026/12/17(木)"},
+      {"livedoor-atom03.xml", "Atom 0.3", "年末のご挨拶",
+       "https://kuro.ld.example/archives/222.html", "2026/12/17(木)"},
+      {"ameba.rss", "RSS 2.0", "PR: お得なキャンペーン", "https://ad.example/click?id=1",
+       "2026/12/18(金)"},
+      {"wordpress.rss", "RSS 2.0", "新刊 & 入荷情報", "https://books.example/2026/12/17/new/",
+       "2026/12/17(木)"},
+      // The page is the alternate link, the last of five.
+      {"blogger.atom", "Atom 1.0", "初冠雪", "https://yama.blogger.example/2026/12/snow.html",
+       "2026/12/16(水)"},
+      // An HTML title, a link relative to xml:base.
+      {"jekyll.atom", "Atom 1.0", "波と<風>", "https://umi.pages.example/blog/2026/12/17/wave.html",
+       "2026/12/17(木)"},
+      {"hugo.rss", "RSS 2.0", "落ち葉", "https://mori.example/posts/leaves/", "2026/12/17(木)"},
+      // No title, a link relative to the feed's own address.
+      {"microblog.json", "JSON Feed 1.1", "朝の光 & 霜", server_.Url("/2026/12/17/morning"),
+       "2026/12/17(木)"},
+  };
+  const auto newest = [](std::vector<const FeedItem*> items) {
+    std::stable_sort(items.begin(), items.end(), [](const FeedItem* a, const FeedItem* b) {
+      return IsLaterThan(a->pubDate, b->pubDate);
+    });
+    return items.empty() ? nullptr : items.front();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string url = server_.Url(std::string("/today/") + c.fixture);
+    CNewsRssReader news(http_, xml_, codepage_);
+    CTwitterRssReader timeline(http_, xml_, codepage_, url);
+    CBlogRssReader blog(http_, xml_, codepage_, url);
+    ASSERT_TRUE(news.Fetch(url)) << news.LastError();
+    ASSERT_TRUE(timeline.Fetch()) << timeline.LastError();
+    ASSERT_TRUE(blog.Fetch()) << blog.LastError();
+    EXPECT_EQ(news.LastFormat(), c.format);
+    for (const FeedItem* item :
+         {newest(news.Items()), newest(timeline.Items()), newest(blog.Items())}) {
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->title, Sjis(c.title));
+      EXPECT_EQ(item->link, c.link);
+      EXPECT_EQ(FormatDate(item->pubDate), Sjis(c.plate)) << item->pubDate;
+    }
+  }
+}
+
+TEST(PostReading, LongPostsAreCutToFitABalloon) {
+  const LibxmlDocumentFactory xml;
+  const IconvCodepage codepage;
+  const std::string text(200, 'x');
+  const std::string json =
+      R"({"version":"https://jsonfeed.org/version/1","items":[{"content_text":")" + text +
+      R"("},{"title":"","content_html":"<p>a</p>"}]})";
+  MemoryHttpClient http(json);
+  CBlogRssReader blog(http, xml, codepage, "http://blog.example/feed.json");
+  ASSERT_TRUE(blog.Fetch()) << blog.LastError();
+  ASSERT_EQ(blog.Items().size(), 2u);
+  EXPECT_EQ(blog.Items()[0]->title, std::string(59, 'x') + codepage.FromUtf8("…"));
+  EXPECT_EQ(blog.Items()[1]->title, "a");
+}
+
+// A blog's page address reads the feed its page names, and leads straight to it afterwards.
+TEST_F(FeedReaders, APageAddressReadsTheFeedThePageNames) {
+  CBlogRssReader blog(http_, xml_, codepage_, server_.Url("/page/feed"));
+  ASSERT_TRUE(blog.Fetch()) << blog.LastError();
+  EXPECT_EQ(blog.LastFormat(), "Atom 1.0");
+  EXPECT_EQ(blog.LastAddress(), server_.Url("/today/hatena.atom"));
+  ASSERT_EQ(blog.Items().size(), 1u);
+  EXPECT_EQ(blog.Items()[0]->title, Sjis("冬の準備"));
+  ASSERT_TRUE(blog.Fetch()) << blog.LastError();
+  EXPECT_EQ(pageReads_, 1);
+  EXPECT_EQ(blog.FeedAddress(server_.Url("/page/feed")), server_.Url("/today/hatena.atom"));
+
+  // One hop only, and a page without a feed is a failure that says so.
+  CNewsRssReader news(http_, xml_, codepage_);
+  EXPECT_FALSE(news.Fetch(server_.Url("/page/page")));
+  EXPECT_NE(news.LastError().find("page too"), std::string::npos) << news.LastError();
+  EXPECT_FALSE(news.Fetch(server_.Url("/page/none")));
+  EXPECT_NE(news.LastError().find("names no feed"), std::string::npos) << news.LastError();
+  EXPECT_TRUE(news.Items().empty());
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST_F(HostileFeeds, EncodingsThatCouldHideMarkupAreRefused) {
   hostile_feeds::ExpectEncodingsChecked(readers_);
 }
 
+TEST_F(HostileFeeds, TodaysFormatsReadAlike) { hostile_feeds::ExpectTodaysFormatsRead(readers_); }
+
 TEST_F(HostileFeeds, TheParserPrintsNothing) {
   // Bytes that are not EUC-JP in a feed that says so: libxml2 reports this decoding error to its
   // thread's handler, which printed it on stderr.

@@ -28,8 +28,12 @@ class PieceSource final : public XmlSource {
 class Recorder final : public XmlContentHandler {
  public:
   explicit Recorder(std::size_t stopAtElement = 0) : stopAt_(stopAtElement) {}
-  bool StartElement(std::string_view name) override {
-    events += "{" + std::string(name) + "|";
+  bool StartElement(std::string_view name, std::span<const XmlAttribute> attributes) override {
+    events += "{" + std::string(name);
+    for (const XmlAttribute& attribute : attributes) {
+      events += " " + std::string(attribute.name) + "=" + std::string(attribute.value);
+    }
+    events += "|";
     return ++elements_ != stopAt_;
   }
   bool EndElement() override {
@@ -80,7 +84,7 @@ TEST_F(ExpatStreamReaderTest, ReadsWellFormedDocumentsAsLibxmlDoes) {
       {"\xEF\xBB\xBF<rss><![CDATA[<b>]]&amp;]]><x/>t</rss>", ""},
       {kDeclaration + "<!-- c --><?pi data?><rss><!--x--><?p?>a\r\nb\rc\n</rss>\n<!-- e -->", ""},
       {"<rss xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:date>d</dc:date><a:b>u</a:b>"
-       "<t a=\"&amp;&#60;\" b='\"'>  x  </t><e/></rss>",
+       "<t a=\"&amp;&#60;\" b='\"' xml:base=\"/x\" dc:c=\"&#38;amp;\">  x  </t><e/></rss>",
        ""},
       // Converted from Shift_JIS: the declaration no longer holds.
       {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><rss>\xE3\x81\x82</rss>", "UTF-8"},
