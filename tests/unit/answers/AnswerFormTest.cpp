@@ -76,7 +76,7 @@ TEST(PostAnswer, ReportsAWarningOnlyForAFailedPost) {
   EXPECT_EQ(http.sent[0].body, "mode=write&question=q&answer=a");
 
   http.reply =
-      HttpResponse{false, 500, "", 500, "the server answered with HTTP status 500", {}, {}};
+      HttpResponse{false, 500, "", 500, "the server answered with HTTP status 500", {}, {}, {}};
   auto warning = PostAnswer(http, "http://h/rss.php", "q", "a");
   ASSERT_TRUE(warning);
   EXPECT_EQ(*warning, PostFailedText(500, "the server answered with HTTP status 500"));

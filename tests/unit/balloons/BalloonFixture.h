@@ -91,7 +91,7 @@ class ScriptedHttp final : public HttpClient {
     return reply;
   }
   std::vector<HttpRequest> sent;
-  HttpResponse reply{true, 200, "", 0, "", {}, {}};
+  HttpResponse reply{true, 200, "", 0, "", {}, {}, {}};
 };
 
 class BalloonFixture : public ::testing::Test {
