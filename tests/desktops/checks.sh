@@ -307,7 +307,9 @@ dk_switcher_ours() {  # dk_switcher_ours DESKTOP PID
       [ -z "$answer" ] || tr ' ' '\n' <<<"$answer" | sort -u
       ;;
     kwin | kwin-wayland)
-      tag="mobbit-switcher-$RANDOM"
+      # A name of its own each time (KWin loads no second script of a name it knows), which
+      # $RANDOM would not give: the calls run in subshells of one state.
+      tag="mobbit-switcher-$(date +%s%N)"
       printf '%s\n' "const ours = workspace.clientList().filter(w => w.pid == $2);" \
         "for (const w of ours) {" \
         "  if (!w.skipSwitcher || !w.skipTaskbar || !w.skipPager)" \
@@ -318,7 +320,8 @@ dk_switcher_ours() {  # dk_switcher_ours DESKTOP PID
       local answered=$?
       kwin_script_end "$tag"
       [ $answered -eq 0 ] || return 1
-      grep -o "$tag window .*" "$work/wm.log" | cut -d' ' -f3-
+      # None listed is the answer hoped for, not a failure.
+      grep -o "$tag window .*" "$work/wm.log" | cut -d' ' -f3- || true
       ;;
   esac
 }
