@@ -180,6 +180,8 @@ dk_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
 # decimal; nothing for a window that is gone.
 dk_and_frame() {
   local id=$1 parent root
+  # Without an id xwininfo would wait for a click on the screen.
+  [ -n "$id" ] && [ "$id" != 0 ] || return 0
   root=$(xwininfo -root -int 2>/dev/null | awk '/Window id:/ {print $4}')
   echo "$id"
   for _ in 1 2 3 4 5 6; do
@@ -290,20 +292,26 @@ kwin_script_end() {  # kwin_script_end NAME
     org.kde.kwin.Scripting.unloadScript string:"$1" >/dev/null 2>&1
 }
 # The windows of ours that the desktop's window switcher (Alt+Tab) or its window list offers,
-# one a line, asked of the desktop itself: GNOME Shell's tab list and the windows its lists do
-# not skip; KWin's windows not skipped by its switcher, task bar or pager. Status 1 when the
+# one a line, asked of the desktop itself: the windows GNOME Shell's Alt+Tab and window lists
+# do not skip; KWin's windows not skipped by its switcher, task bar or pager. Status 1 when the
 # desktop did not answer.
 dk_switcher_askable() { [[ " gnome-wayland kwin kwin-wayland " == *" $1 "* ]]; }
 dk_switcher_ours() {  # dk_switcher_ours DESKTOP PID
   local answer tag
   case $1 in
     gnome-wayland)
+      # As its Alt+Tab gathers them (an attached dialog stands for its parent), and its lists.
       answer=$(gnome_shell "global.display.get_tab_list(imports.gi.Meta.TabList.NORMAL_ALL, null)
-        .concat(global.get_window_actors().map(a => a.meta_window).filter(w => !w.skip_taskbar))
-        .filter(w => w.get_pid() == $2).map(w => w.get_description()).join(' ')")
+        .map(w => w.is_attached_dialog() ? w.get_transient_for() : w)
+        .concat(global.get_window_actors().map(a => a.meta_window))
+        .filter(w => w && !w.skip_taskbar && w.get_pid() == $2)
+        .map(w => w.get_description()).join(' ')")
       [[ $answer == "(true, '"* ]] || return 1
       answer=${answer#(true, \'}
       answer=${answer%\')}
+      # The shell answers in JSON: a string comes quoted.
+      answer=${answer#\"}
+      answer=${answer%\"}
       [ -z "$answer" ] || tr ' ' '\n' <<<"$answer" | sort -u
       ;;
     kwin | kwin-wayland)
