@@ -349,8 +349,9 @@ dk_restored() {  # dk_restored TAG HOW PID "X Y"
   local tag=$1 how=$2 pid=$3 place=$4 at asked="asked of the desktop"
   dk_until 3 dk_mascot_at "$pid" "$place"
   at=$(dk_geometry "$(dk_mascot "$pid")")
+  # Where the mascot was never seen before the hide, nothing can be back in its place.
   dk_check "${tag}place" "$how: back where it was hidden ($place -> ${at% * *})" \
-    dk_mascot_at "$pid" "$place"
+    test -n "$place" -a "${at% * *}" = "$place"
   dk_mascot_at "$pid" "$place" || dk_windows "$pid"
   dk_check "${tag}skip" "$how: not in the task list or the pager, no urgency" \
     dk_shown_unlisted "$pid"
