@@ -21,6 +21,7 @@
 #include "window/WindowOwnership.h"
 
 class AttentionRefusal;
+class MapStamp;
 class TopmostKeeper;
 class QEventLoop;
 class QMenu;
@@ -152,6 +153,7 @@ class QtPort final : public Port {
   SystemClock clock_;
   QIcon icon_;
   std::unique_ptr<Mailbox> mailbox_;
+  std::unique_ptr<MapStamp> mapStamp_;
   std::unique_ptr<AttentionRefusal> attentionRefusal_;
   std::unique_ptr<TopmostKeeper> topmostKeeper_;
   // Screen signals come in bursts (a monitor added reports its geometry, its DPI and the others'
