@@ -7,7 +7,6 @@
 #include "app/SizePresets.h"
 #include "services/Clock.h"
 #include "services/LoginStart.h"
-#include "services/QuietWatch.h"
 #include "services/XmlDocument.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
@@ -90,6 +89,7 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
       timerSide_(std::make_unique<TimerSide>(*this)),
       pacer_(services.port.GetClock(), *timerSide_),
       balloons_(*this, balloons, trace),
+      quiet_(*this, services.quiet, trace),
       settingsSide_(std::make_unique<SettingsSide>(*this)) {
   settingsKeeper_ = std::make_unique<SettingsKeeper>(
       settingsFile_,
@@ -192,25 +192,7 @@ void CRssMobbitDlg::OnTimer(std::uintptr_t id) {
 
 bool CRssMobbitDlg::RefreshQuiet() {
   pacer_.QuietAsked();
-  QuietWatch::State state = QuietWatch::State::kFree;
-  if (services_.quiet != nullptr && Handle()) {
-    const Rect rect = GetWindowRect();
-    state = services_.quiet->Now((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  }
-  const bool fullScreen = state == QuietWatch::State::kFullScreen;
-  if (fullScreen && IsTopmost()) {
-    Window::SetTopmost(false);
-    quietLowered_ = true;
-  } else if (!fullScreen && quietLowered_) {
-    quietLowered_ = false;
-    Window::SetTopmost(true);
-  }
-  const bool quiet = doNotDisturb_ || state != QuietWatch::State::kFree;
-  if (quiet != quiet_) {
-    quiet_ = quiet;
-    trace_.Quiet(quiet);
-  }
-  return quiet;
+  return quiet_.Refresh(doNotDisturb_);
 }
 
 void CRssMobbitDlg::OnQuietChanged() {

@@ -1,8 +1,8 @@
 #pragma once
 // The mascot's own window: it wires the skin, the feeds (MascotFeeds), the balloons
-// (BalloonAdapter) and the behaviour, whose tick TickPacer paces; it holds the menus, the tray
-// icon, the size presets, dragging, the screen's bounds and the settings file, read at start and
-// written whenever its values change and at every normal end.
+// (BalloonAdapter) and the behaviour, whose tick TickPacer paces and whose quiet QuietKeeper
+// answers; it holds the menus, the tray icon, the size presets, dragging, the screen's bounds and
+// the settings file, read at start and written whenever its values change and at every normal end.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 #include "app/BalloonAdapter.h"
 #include "app/MascotFeeds.h"
 #include "app/MascotOptions.h"
+#include "app/QuietKeeper.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeeper.h"
 #include "app/SettingsWindow.h"
@@ -62,7 +63,7 @@ class CRssMobbitDlg : public LayeredDialog {
   // "おやすみモード" is on.
   bool DoNotDisturb() const { return doNotDisturb_; }
   // "常に手前に表示" as the user chose it, even while a full-screen program keeps the window below.
-  bool WantsTopmost() const { return IsTopmost() || quietLowered_; }
+  bool WantsTopmost() const { return IsTopmost() || quiet_.Lowered(); }
   // The platform's QuietWatch may have changed its answer: it is asked again now, and the next
   // tick comes at its time, so a check held back runs there.
   void OnQuietChanged();
@@ -107,8 +108,7 @@ class CRssMobbitDlg : public LayeredDialog {
   // Flips start at login from what the platform holds now; a refusal is shown, not hidden.
   void ToggleLoginStart();
   void ToggleTopmost();
-  // Asks the QuietWatch (and "おやすみモード") whether the user must not be interrupted, and keeps
-  // the window below a full-screen program while that lasts. True while quiet.
+  // Asks the QuietKeeper whether the user must not be interrupted; the quiet poll starts again.
   bool RefreshQuiet();
   // Sets the tick timer for the next tick that matters (TickPacer::Plan).
   void PlanTicks();
@@ -133,6 +133,7 @@ class CRssMobbitDlg : public LayeredDialog {
   std::unique_ptr<TimerSide> timerSide_;
   TickPacer pacer_;
   BalloonAdapter balloons_;
+  QuietKeeper quiet_;
   std::unique_ptr<SettingsSide> settingsSide_;
   std::unique_ptr<MascotBehaviour> behaviour_;
 
@@ -143,8 +144,4 @@ class CRssMobbitDlg : public LayeredDialog {
   int windowHeight_ = kStartHeight;
   bool trayAdded_ = false;
   bool doNotDisturb_ = false;
-  // The window is topmost by the user's choice but kept below a full-screen program for now.
-  bool quietLowered_ = false;
-  // The last answer of RefreshQuiet, for the trace of its changes.
-  bool quiet_ = false;
 };
