@@ -22,8 +22,8 @@
 #include "newsd/server/NewsServer.h"
 #include "newsd/store/NewsStore.h"
 #include "newsd/store/StoreRows.h"
-#include "newsd/store/WebLink.h"
 #include "platform/posix/IconvCodepage.h"
+#include "text/WebLink.h"
 
 namespace {
 
@@ -361,8 +361,10 @@ int NewsdCommand::AddNotice() {
          << category << "\"\n";
   }
   const std::string link = Option("link");
-  if (!link.empty() && !WebLink::Accepts(link)) {
-    return Usage("--link needs an http:// or https:// address, not \"" + link + "\"");
+  if (const WebLink::Fault fault = link.empty() ? WebLink::Fault::kNone : WebLink::Check(link);
+      fault != WebLink::Fault::kNone) {
+    return Usage("--link \"" + link +
+                 "\" is not a link the mascot opens: " + std::string(WebLink::Reason(fault)));
   }
   StoreRows::CheckItem(category, Option("title"), link);
   const std::int64_t published = PublishedDate();

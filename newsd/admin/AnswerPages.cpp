@@ -4,33 +4,18 @@
 #include "newsd/http/HttpServerResponse.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <set>
 
 #include "newsd/admin/AdminDate.h"
 #include "newsd/admin/AdminView.h"
 #include "newsd/admin/AnswersCsv.h"
+#include "text/PercentCodec.h"
 
 namespace {
 
 constexpr const char* kListPath = "/admin/answers";
 constexpr const char* kCsvPath = "/admin/answers.csv";
-
-std::string EncodeQueryValue(const std::string& value) {
-  std::string encoded;
-  for (unsigned char c : value) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      char escape[4];
-      std::snprintf(escape, sizeof escape, "%%%02X", c);
-      encoded += escape;
-    }
-  }
-  return encoded;
-}
 
 // The 1-based page number of the query; 1 for anything that is not a plain small number.
 std::int64_t PageNumber(const HttpServerRequest& request) {
@@ -56,7 +41,7 @@ std::string AnswerPages::Link(const std::string& path, const AnswerQuery& query,
   std::string link = path;
   char separator = '?';
   const auto add = [&](const char* name, const std::string& value) {
-    link += separator + std::string(name) + "=" + EncodeQueryValue(value);
+    link += separator + std::string(name) + "=" + PercentCodec::EncodeQueryValue(value);
     separator = '&';
   };
   if (!query.question.empty()) add("question", query.question);

@@ -8,8 +8,8 @@
 
 #include "newsd/admin/AdminDate.h"
 #include "newsd/admin/AdminView.h"
-#include "newsd/store/WebLink.h"
 #include "newsd/store/XmlText.h"
+#include "text/WebLink.h"
 
 namespace {
 
@@ -17,6 +17,28 @@ namespace {
 const std::array<const char*, 3> kNoticeCategories = {"告知", "イベント", "発売"};
 constexpr const char* kQuestionCategory = "質問";
 constexpr std::size_t kMaxText = 2000;
+
+// Why the mascot would not open a link, in the console's words.
+const char* LinkProblem(WebLink::Fault fault) {
+  switch (fault) {
+    case WebLink::Fault::kNone:
+      break;
+    case WebLink::Fault::kScheme:
+      return "リンクは http:// か https:// で始まるアドレスにしてください。";
+    case WebLink::Fault::kCharacter:
+      return "リンクに空白や制御文字、URL にそのまま書けない文字があります (%XX "
+             "の形にしてください)。";
+    case WebLink::Fault::kEscape:
+      return "リンクの % の後に 16 進数 2 桁がありません。";
+    case WebLink::Fault::kCredentials:
+      return "リンクにユーザー名やパスワードを含めないでください。";
+    case WebLink::Fault::kHost:
+      return "リンクのホスト名が正しくありません。";
+    case WebLink::Fault::kPort:
+      return "リンクのポート番号は 1 から 5 桁の数字にしてください。";
+  }
+  return nullptr;
+}
 
 bool HasControlCharacters(const std::string& text) {
   for (unsigned char c : text) {
@@ -170,8 +192,11 @@ std::optional<std::string> ItemPages::Read(const AdminRequest& request, StoredIt
     bool known = false;
     for (const char* category : kNoticeCategories) known = known || item.category == category;
     if (!known) return "種類は 告知、イベント、発売 のどれかです。";
-    if (!item.link.empty() && (item.link.size() > kMaxText || !WebLink::Accepts(item.link))) {
-      return "リンクは http:// か https:// で始まるアドレスにしてください。";
+    if (item.link.size() > kMaxText) return "リンクが長すぎます。";
+    // The mascot opens only the links this rule takes: any other would be stored for nothing.
+    if (const char* problem =
+            item.link.empty() ? nullptr : LinkProblem(WebLink::Check(item.link))) {
+      return problem;
     }
   }
   if (!published) return "日時を 2012-10-07T10:00 の形で入力してください。";

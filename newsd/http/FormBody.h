@@ -12,8 +12,4 @@ class FormBody {
   // percent escape is broken or a field name appears twice: a duplicated field leaves it open
   // which value the sender meant.
   static std::optional<std::map<std::string, std::string>> Parse(std::string_view body);
-
-  // One name or value: '+' to blank, %XX to its byte. Empty when a '%' is not followed by two
-  // hexadecimal digits.
-  static std::optional<std::string> Decode(std::string_view text);
 };

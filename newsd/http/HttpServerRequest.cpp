@@ -2,35 +2,7 @@
 
 #include <strings.h>
 
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A query is read leniently: a broken escape stays as it was sent, as browsers leave it.
-std::string DecodeQuery(const std::string& text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      decoded += ' ';
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-               HexValue(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += c;
-    }
-  }
-  return decoded;
-}
-
-}  // namespace
+#include "text/PercentCodec.h"
 
 void HttpServerRequest::SetTarget(std::string value) {
   target = std::move(value);
@@ -45,8 +17,9 @@ void HttpServerRequest::SetTarget(std::string value) {
     const std::string field = query.substr(start, end - start);
     if (!field.empty()) {
       const std::size_t equals = field.find('=');
-      params.emplace_back(DecodeQuery(field.substr(0, equals)),
-                          equals == std::string::npos ? "" : DecodeQuery(field.substr(equals + 1)));
+      params.emplace_back(
+          PercentCodec::DecodeQuery(field.substr(0, equals)),
+          equals == std::string::npos ? "" : PercentCodec::DecodeQuery(field.substr(equals + 1)));
     }
     start = end + 1;
   }

@@ -1,6 +1,7 @@
 #include "answers/AnswerForm.h"
 
 #include "text/Literals.h"
+#include "text/PercentCodec.h"
 
 namespace {
 
@@ -14,27 +15,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-std::string FormEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(text.size() * 3);
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool keep = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                      (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_';
-    if (keep) {
-      encoded += c;
-    } else if (byte == ' ') {
-      encoded += '+';
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
-    }
-  }
-  return encoded;
-}
-
 std::string CleanAnswer(std::string_view answer) {
   std::string text(answer);
   // Each pass scans the whole text, so a tag rebuilt by an earlier removal stays.
@@ -46,8 +26,9 @@ std::string CleanAnswer(std::string_view answer) {
 }
 
 std::string AnswerPostBody(std::string_view question, std::string_view answer) {
-  return FormEncode("mode") + "=" + FormEncode("write") + "&" + FormEncode("question") + "=" +
-         FormEncode(question) + "&" + FormEncode("answer") + "=" + FormEncode(CleanAnswer(answer));
+  return PercentCodec::EncodeForm("mode") + "=" + PercentCodec::EncodeForm("write") + "&" +
+         PercentCodec::EncodeForm("question") + "=" + PercentCodec::EncodeForm(question) + "&" +
+         PercentCodec::EncodeForm("answer") + "=" + PercentCodec::EncodeForm(CleanAnswer(answer));
 }
 
 HttpRequest AnswerPostRequest(std::string_view url, std::string_view question,

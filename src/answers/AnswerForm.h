@@ -1,15 +1,12 @@
 #pragma once
-// The answer form as the news server's script reads it: the form encoding of the fields, the
-// cleaning of the typed answer, and the POST request that carries them (code page 932 bytes).
+// The answer form as the news server's script reads it: the fields form-encoded
+// (`PercentCodec::EncodeForm`), the cleaning of the typed answer, and the POST request that carries
+// them (code page 932 bytes).
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "services/HttpClient.h"
-
-// application/x-www-form-urlencoded, byte by byte: letters, digits, "-", "." and "_" stay, a
-// blank becomes "+", every other byte "%XX" (a double-byte character is two such bytes).
-std::string FormEncode(std::string_view text);
 
 // Removes the line-break tags the server would otherwise see twice ("<BR>", "<br>", "<BR />",
 // "<br />", "<NewLine>"), then marks every line feed as "<NewLine>"; carriage returns stay.

@@ -7,7 +7,6 @@
 #include "app/SizePresets.h"
 #include "services/Clock.h"
 #include "services/LoginStart.h"
-#include "services/QuietWatch.h"
 #include "services/XmlDocument.h"
 #include "skin/SkinServices.h"
 #include "text/Literals.h"
@@ -26,16 +25,7 @@ constexpr int HalfOf(int extent) { return extent / 2; }
 constexpr int TwoThirdsOf(int extent) { return (2 * extent) / 3; }
 
 constexpr std::uintptr_t kTickTimer = 1;
-constexpr int kTickMs = 33;
 constexpr int kTrayIconId = 0;
-// How often a topmost mascot asks whether a full-screen program has come or gone.
-constexpr int kQuietPollMs = 1000;
-
-// The clock's milliseconds wrap like a 32-bit tick count.
-std::int32_t AddMs(std::int32_t ms, int delta) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms) +
-                                   static_cast<std::uint32_t>(delta));
-}
 
 }  // namespace
 
@@ -51,45 +41,15 @@ class CRssMobbitDlg::WindowSide final : public MascotWindow {
   CRssMobbitDlg& dlg_;
 };
 
-class CRssMobbitDlg::Balloons final : public BalloonHost {
+class CRssMobbitDlg::TimerSide final : public TickPacer::Beat {
  public:
-  explicit Balloons(CRssMobbitDlg& dlg) : dlg_(dlg) {}
-
-  void OpenBalloon(int page, int kind, const std::vector<const FeedItem*>& items) override {
-    DestroyBalloon();
-    dlg_.trace_.BalloonOpened(kind, page, static_cast<int>(items.size()));
-    dlg_.balloonKind_ = kind;
-    dlg_.balloon_ = dlg_.factory_.CreateBalloon(dlg_, page, kind, items);
+  explicit TimerSide(CRssMobbitDlg& dlg) : dlg_(dlg) {}
+  int TicksUntilDue(int tickMs, int sinceBeatMs) const override {
+    return dlg_.behaviour_->TicksUntilDue(tickMs, sinceBeatMs);
   }
-  bool HasBalloon() const override { return dlg_.balloon_ != nullptr; }
-  void CloseBalloon(bool hiding) override {
-    if (dlg_.balloon_ && dlg_.balloon_->IsAlive()) {
-      dlg_.balloon_->SendMessage(UM_CLOSE_BALLOON, hiding ? 1 : 0);
-    }
-  }
-  void DestroyBalloon() override {
-    if (!dlg_.balloon_) return;
-    dlg_.balloon_->DestroyWindow();
-    dlg_.balloon_.reset();
-  }
-
-  void OpenThankYouBalloon(std::string_view text) override {
-    DestroyThankYouBalloon();
-    dlg_.thankYou_ = dlg_.factory_.CreateThankYouBalloon(dlg_, text);
-    dlg_.thankYouHandle_ = dlg_.thankYou_ != nullptr ? dlg_.thankYou_->Handle() : WindowHandle{};
-  }
-  bool HasThankYouBalloon() const override {
-    return dlg_.thankYou_ != nullptr && dlg_.GetPort().IsAlive(dlg_.thankYouHandle_);
-  }
-  void CloseThankYouBalloon() override {
-    if (HasThankYouBalloon()) dlg_.thankYou_->SendMessage(UM_CLOSE_BALLOON, 0);
-  }
-  void DestroyThankYouBalloon() override {
-    // The balloon deletes itself with its window; one already gone is only forgotten.
-    if (HasThankYouBalloon()) dlg_.thankYou_->DestroyWindow();
-    dlg_.thankYou_ = nullptr;
-    dlg_.thankYouHandle_ = {};
-  }
+  void SkipTicks(int count) override { dlg_.behaviour_->SkipTicks(count); }
+  void SetTimer(int periodMs) override { dlg_.SetTimer(kTickTimer, periodMs); }
+  void SetTimerFirstAfter(int firstMs) override { dlg_.SetTimerFirstAfter(kTickTimer, firstMs); }
 
  private:
   CRssMobbitDlg& dlg_;
@@ -122,30 +82,22 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
       settingsFile_(options.settingsPath),
       skin_(SkinServices{services.resources, services.png, services.xml, services.codepage,
                          services.port.GetClock()}),
-      newsReader_(services.http, services.xml, services.codepage),
-      questionReader_(services.http, services.xml, services.codepage),
-      blogReader_(services.http, services.xml, services.codepage, options.urls.blogFeed),
-      timelineReader_(services.http, services.xml, services.codepage, options.urls.timelineFeed),
-      boundNews_(newsReader_, options.urls.NewsUrl(), services.reads, trace,
-                 [this] { KeepSettings(); }),
-      boundQuestions_(questionReader_, options.urls.QuestionUrl(), services.reads, trace,
-                      [this] { KeepSettings(); }),
-      boundBlog_(blogReader_, options.urls.blogFeed, services.reads, trace,
-                 [this] { KeepSettings(); }),
-      boundTimeline_(timelineReader_, options.urls.timelineFeed, services.reads, trace,
-                     [this] { KeepSettings(); }),
+      feeds_(services, options.urls, trace, [this] { KeepSettings(); }),
       mascotSkin_(skin_, [&trace](int type, std::string_view printType,
                                   int index) { trace.Animation(type, printType, index); }),
       windowSide_(std::make_unique<WindowSide>(*this)),
-      balloonHost_(std::make_unique<Balloons>(*this)),
+      timerSide_(std::make_unique<TimerSide>(*this)),
+      pacer_(services.port.GetClock(), *timerSide_),
+      balloons_(*this, balloons, trace),
+      quiet_(*this, services.quiet, trace),
       settingsSide_(std::make_unique<SettingsSide>(*this)) {
   settingsKeeper_ = std::make_unique<SettingsKeeper>(
       settingsFile_,
       [this](const std::string& reason) { settingsSide_->ReportSettingsWriteFailure(reason); },
       [this] { trace_.SettingsWritten(settingsFile_.Path().string()); });
   behaviour_ = std::make_unique<MascotBehaviour>(
-      MascotParts{mascotSkin_, *windowSide_, *balloonHost_, boundNews_, boundQuestions_, boundBlog_,
-                  boundTimeline_, services.port.GetClock(), random_});
+      MascotParts{mascotSkin_, *windowSide_, balloons_, feeds_.News(), feeds_.Questions(),
+                  feeds_.Blog(), feeds_.Timeline(), services.port.GetClock(), random_});
   behaviour_->SetOnSaidPresented(
       [this](const FeedItem& notice) { trace_.SaidPresented(notice.title); });
   if (options.firstCheckAfter || options.checkInterval) {
@@ -156,25 +108,19 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
 
 CRssMobbitDlg::~CRssMobbitDlg() {
   behaviour_->AbandonReads();
-  if (balloon_) {
-    balloon_->DestroyWindow();
-    balloon_.reset();
-  }
+  balloons_.DestroyBalloon();
 }
 
 bool CRssMobbitDlg::OnInitDialog() {
   settingsFile_.ReadSettings(behaviour_->Remembered(), *settingsSide_);
   FixBounds();
-  Port& port = GetPort();
-
   windowWidth_ = kStartWidth;
   windowHeight_ = kStartHeight;
   LayeredDialog::OnInitDialog();
   MoveTo(bounds_.right - kStartWidth, bounds_.bottom - kStartHeight, kStartWidth, kStartHeight,
          true);
-  SetTimer(kTickTimer, kTickMs);
-  lastTickMs_ = port.GetClock().MillisecondsSinceStart();
-  trayAdded_ = port.AddTrayIcon(Handle(), kTrayIconId, UM_TRAY_NOTIFY, literals::kTrayTip);
+  pacer_.Start();
+  trayAdded_ = GetPort().AddTrayIcon(Handle(), kTrayIconId, UM_TRAY_NOTIFY, literals::kTrayTip);
   Redraw();
   ApplySizePreset(sizeName_);
   settingsKeeper_->Remember(SettingsFile::Collect(behaviour_->Remembered(), *settingsSide_));
@@ -237,47 +183,16 @@ void CRssMobbitDlg::OnTimer(std::uintptr_t id) {
     LayeredDialog::OnTimer(id);
     return;
   }
-  ++wakeUps_;
-  const std::int32_t now = GetPort().GetClock().MillisecondsSinceStart();
-  // A timer that came late still runs a single tick; of those slept through, only the ones
-  // before the planned one can be accounted for without running them.
-  const int passed = std::max(1, (Clock::Elapsed(lastTickMs_, now) + kTickMs / 2) / kTickMs);
-  const int skipped = std::min(passed, ticksPlanned_) - 1;
-  behaviour_->SkipTicks(skipped);
-  ticks_ += skipped + 1;
-  lastTickMs_ = AddMs(lastTickMs_, passed * kTickMs);
+  const std::int32_t now = pacer_.Arrive();
   if (behaviour_->OnTick()) Default();
-  // Only a topmost mascot has to notice a full-screen program before it would interrupt: it must
-  // go below it.
-  if (services_.quiet != nullptr && WantsTopmost() &&
-      Clock::Elapsed(lastQuietMs_, now) >= kQuietPollMs) {
-    RefreshQuiet();
-  }
+  if (PollsQuiet() && pacer_.QuietPollDue(now)) RefreshQuiet();
   KeepSettings();
   PlanTicks();
 }
 
 bool CRssMobbitDlg::RefreshQuiet() {
-  lastQuietMs_ = GetPort().GetClock().MillisecondsSinceStart();
-  QuietWatch::State state = QuietWatch::State::kFree;
-  if (services_.quiet != nullptr && Handle()) {
-    const Rect rect = GetWindowRect();
-    state = services_.quiet->Now((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  }
-  const bool fullScreen = state == QuietWatch::State::kFullScreen;
-  if (fullScreen && IsTopmost()) {
-    Window::SetTopmost(false);
-    quietLowered_ = true;
-  } else if (!fullScreen && quietLowered_) {
-    quietLowered_ = false;
-    Window::SetTopmost(true);
-  }
-  const bool quiet = doNotDisturb_ || state != QuietWatch::State::kFree;
-  if (quiet != quiet_) {
-    quiet_ = quiet;
-    trace_.Quiet(quiet);
-  }
-  return quiet;
+  pacer_.QuietAsked();
+  return quiet_.Refresh(doNotDisturb_);
 }
 
 void CRssMobbitDlg::OnQuietChanged() {
@@ -302,36 +217,11 @@ std::string CRssMobbitDlg::Say(const SaidRequest& request) {
 }
 
 void CRssMobbitDlg::PlanTicks() {
-  if (!Handle()) return;
-  // The beat is the one set at the start: a tick that came late (a handler that slept) does not
-  // move the ticks after it.
-  const int late = Clock::Elapsed(lastTickMs_, GetPort().GetClock().MillisecondsSinceStart());
-  int due = behaviour_->TicksUntilDue(kTickMs, late);
-  if (services_.quiet != nullptr && WantsTopmost()) {
-    due = std::min(due, (kQuietPollMs + kTickMs - 1) / kTickMs);
-  }
-  if (due != ticksPlanned_ || resuming_) {
-    if (late == 0) {
-      SetTimer(kTickTimer, due * kTickMs);
-      resuming_ = false;
-    } else {
-      SetTimerFirstAfter(kTickTimer, std::max(1, due * kTickMs - late));
-      resuming_ = true;
-    }
-  }
-  ticksPlanned_ = due;
+  if (Handle()) pacer_.Plan(PollsQuiet());
 }
 
 void CRssMobbitDlg::WakeForInput() {
-  if (ticksPlanned_ <= 1 || !Handle()) return;
-  const std::int32_t now = GetPort().GetClock().MillisecondsSinceStart();
-  const int passed = std::min(Clock::Elapsed(lastTickMs_, now) / kTickMs, ticksPlanned_ - 1);
-  behaviour_->SkipTicks(passed);
-  ticks_ += passed;
-  lastTickMs_ = AddMs(lastTickMs_, passed * kTickMs);
-  ticksPlanned_ = 1;
-  resuming_ = true;
-  SetTimerFirstAfter(kTickTimer, std::max(1, kTickMs - Clock::Elapsed(lastTickMs_, now)));
+  if (Handle()) pacer_.WakeForInput();
 }
 
 void CRssMobbitDlg::OnLButtonDown(unsigned, Point client) {
@@ -381,7 +271,7 @@ void CRssMobbitDlg::OnDestroy() {
   // A read still running is dropped whole (the transport lets go within its deadline, at once
   // where it can), so the settings written below hold no half of its result.
   behaviour_->AbandonReads();
-  trace_.TickStatistics(ticks_, wakeUps_);
+  trace_.TickStatistics(pacer_.Ticks(), pacer_.WakeUps());
   settingsKeeper_->Flush(SettingsFile::Collect(behaviour_->Remembered(), *settingsSide_));
   // The icon goes even when the settings could not be written: a dead program's icon would stay
   // in the tray until the mouse passes over it.

@@ -1,18 +1,22 @@
 #pragma once
-// The mascot's own window: it owns the skin, the feed readers and the balloons, runs the 33 ms
-// behaviour tick, the menus, the tray icon, the size presets, dragging, and the settings file,
-// read at start and written whenever its values change and at every normal end.
+// The mascot's own window: it wires the skin, the feeds (MascotFeeds), the balloons
+// (BalloonAdapter) and the behaviour, whose tick TickPacer paces and whose quiet QuietKeeper
+// answers; it holds the menus, the tray icon, the size presets, dragging, the screen's bounds and
+// the settings file, read at start and written whenever its values change and at every normal end.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/AppServices.h"
 #include "app/AppTrace.h"
-#include "app/AsyncReaderFeed.h"
+#include "app/BalloonAdapter.h"
+#include "app/MascotFeeds.h"
 #include "app/MascotOptions.h"
+#include "app/QuietKeeper.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsKeeper.h"
 #include "app/SettingsWindow.h"
+#include "app/TickPacer.h"
 #include "balloons/BalloonFactory.h"
 #include "behaviour/BalloonHost.h"
 #include "behaviour/MascotBehaviour.h"
@@ -20,10 +24,6 @@
 #include "behaviour/PlatformRandom.h"
 #include "behaviour/SaidNotice.h"
 #include "behaviour/SkinMascotSkin.h"
-#include "feeds/CBlogRssReader.h"
-#include "feeds/CNewsRssReader.h"
-#include "feeds/CTwitterRssReader.h"
-#include "feeds/FeedUrls.h"
 #include "skin/Skin.h"
 #include "window/LayeredDialog.h"
 #include "window/Menu.h"
@@ -56,14 +56,14 @@ class CRssMobbitDlg : public LayeredDialog {
   const std::string& SizeName() const { return sizeName_; }
   int WindowWidth() const { return windowWidth_; }
   int WindowHeight() const { return windowHeight_; }
-  Window* Balloon() const { return balloon_.get(); }
+  Window* Balloon() const { return balloons_.Balloon(); }
   // The kind of the open balloon (BALLOON, ANSWERBALLOON or SLEEPBALLOON), -1 when none is open.
-  int BalloonKind() const { return balloon_ ? balloonKind_ : -1; }
+  int BalloonKind() const { return balloons_.BalloonKind(); }
   bool IsDragging() const { return behaviour_->IsDragging(); }
   // "おやすみモード" is on.
   bool DoNotDisturb() const { return doNotDisturb_; }
   // "常に手前に表示" as the user chose it, even while a full-screen program keeps the window below.
-  bool WantsTopmost() const { return IsTopmost() || quietLowered_; }
+  bool WantsTopmost() const { return IsTopmost() || quiet_.Lowered(); }
   // The platform's QuietWatch may have changed its answer: it is asked again now, and the next
   // tick comes at its time, so a check held back runs there.
   void OnQuietChanged();
@@ -95,7 +95,7 @@ class CRssMobbitDlg : public LayeredDialog {
 
  private:
   class WindowSide;
-  class Balloons;
+  class TimerSide;
   class SettingsSide;
 
   void MoveTo(int x, int y, int width, int height, bool repaint);
@@ -108,15 +108,15 @@ class CRssMobbitDlg : public LayeredDialog {
   // Flips start at login from what the platform holds now; a refusal is shown, not hidden.
   void ToggleLoginStart();
   void ToggleTopmost();
-  // Asks the QuietWatch (and "おやすみモード") whether the user must not be interrupted, and keeps
-  // the window below a full-screen program while that lasts. True while quiet.
+  // Asks the QuietKeeper whether the user must not be interrupted; the quiet poll starts again.
   bool RefreshQuiet();
-  // Sets the tick timer for the next tick that matters: the one after this while something moves,
-  // a later one while the mascot stands still.
+  // Sets the tick timer for the next tick that matters (TickPacer::Plan).
   void PlanTicks();
-  // Input while sleeping: the ticks slept through so far are accounted for, and the beat resumes
-  // at its next tick, as if the timer had never stopped.
+  // Input while sleeping ends the sleep at the next beat (TickPacer::WakeForInput).
   void WakeForInput();
+  // A topmost mascot asks the QuietWatch each second: it must go below a full-screen program
+  // before it would interrupt it.
+  bool PollsQuiet() const { return services_.quiet != nullptr && WantsTopmost(); }
 
   AppServices services_;
   BalloonFactory& factory_;
@@ -126,25 +126,16 @@ class CRssMobbitDlg : public LayeredDialog {
   std::unique_ptr<SettingsKeeper> settingsKeeper_;
 
   Skin skin_;
-  CNewsRssReader newsReader_;
-  CNewsRssReader questionReader_;
-  CBlogRssReader blogReader_;
-  CTwitterRssReader timelineReader_;
-  AsyncReaderFeed<CNewsRssReader> boundNews_;
-  AsyncReaderFeed<CNewsRssReader> boundQuestions_;
-  AsyncReaderFeed<CBlogRssReader> boundBlog_;
-  AsyncReaderFeed<CTwitterRssReader> boundTimeline_;
+  MascotFeeds feeds_;
   PlatformRandom random_;
   SkinMascotSkin mascotSkin_;
   std::unique_ptr<WindowSide> windowSide_;
-  std::unique_ptr<Balloons> balloonHost_;
+  std::unique_ptr<TimerSide> timerSide_;
+  TickPacer pacer_;
+  BalloonAdapter balloons_;
+  QuietKeeper quiet_;
   std::unique_ptr<SettingsSide> settingsSide_;
   std::unique_ptr<MascotBehaviour> behaviour_;
-
-  std::unique_ptr<Window> balloon_;
-  int balloonKind_ = -1;
-  Window* thankYou_ = nullptr;
-  WindowHandle thankYouHandle_;
 
   Bounds bounds_;
   std::string sizeName_;
@@ -153,18 +144,4 @@ class CRssMobbitDlg : public LayeredDialog {
   int windowHeight_ = kStartHeight;
   bool trayAdded_ = false;
   bool doNotDisturb_ = false;
-  // The window is topmost by the user's choice but kept below a full-screen program for now.
-  bool quietLowered_ = false;
-  // The last answer of RefreshQuiet, for the trace of its changes.
-  bool quiet_ = false;
-  std::int32_t lastQuietMs_ = 0;
-
-  // The clock's milliseconds at the last tick accounted for; ticks keep the beat set from there.
-  std::int32_t lastTickMs_ = 0;
-  // Ticks from the last one until the timer comes: 1 while awake.
-  int ticksPlanned_ = 1;
-  // The timer was set to resume the beat after an input; it is set again at its first message.
-  bool resuming_ = false;
-  std::int64_t ticks_ = 0;
-  std::int64_t wakeUps_ = 0;
 };

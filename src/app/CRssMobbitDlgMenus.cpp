@@ -62,8 +62,8 @@ void CRssMobbitDlg::OnInitMenuPopup(Menu& popup, int) {
 }
 
 void CRssMobbitDlg::ToggleTopmost() {
-  if (quietLowered_) {
-    quietLowered_ = false;
+  if (quiet_.Lowered()) {
+    quiet_.ForgetLowered();
   } else if (IsTopmost()) {
     SetTopmost(false);
   } else {

@@ -24,9 +24,6 @@ inline constexpr int kEntriesPerPage = 5;
 inline constexpr std::size_t kMaxSpeechLines =
     (kTitleUnits + kCharactersPerLine - 1) / kCharactersPerLine;
 
-// Only these reach the browser; anything else from a feed is ignored.
-bool IsWebLink(std::string_view link);
-
 // Lines of a news or answer balloon: one more than the title's characters / 18, so a title of
 // exactly 18 characters has an empty second line; at most the 17 lines that can show text.
 int SpeechLineCount(std::string_view title);

@@ -1,6 +1,6 @@
 #include "balloonparts/CMiddleBalloon.h"
 
-#include "balloonparts/BalloonLayout.h"
+#include "text/WebLink.h"
 
 CMiddleBalloon::CMiddleBalloon(Port& port, IDrawAble* drawable, std::string text, std::string link,
                                int left, int top, int right, int bottom, bool multiLine)
@@ -16,5 +16,5 @@ bool CMiddleBalloon::OnInitDialog() {
 
 void CMiddleBalloon::OnLButtonDown(unsigned, Point) {
   // Feed text never reaches the shell unless it is a web address.
-  if (balloonlayout::IsWebLink(link_)) GetPort().OpenUrl(link_);
+  if (WebLink::Accepts(link_)) GetPort().OpenUrl(link_);
 }

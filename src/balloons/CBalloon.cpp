@@ -10,6 +10,7 @@
 #include "services/Clock.h"
 #include "sharing/TwitterButton.h"
 #include "text/Literals.h"
+#include "text/WebLink.h"
 #include "window/Messages.h"
 
 namespace {
@@ -304,7 +305,7 @@ bool CBalloon::OnSetCursor(WindowHandle, unsigned, MessageId) {
 
 void CBalloon::OnLButtonDown(unsigned, Point) {
   const std::string& link = items_.front()->link;
-  if (balloonlayout::IsWebLink(link)) GetPort().OpenUrl(link);
+  if (WebLink::Accepts(link)) GetPort().OpenUrl(link);
   if (kind_ == BALLOON) {
     Report(kBalloonClosed);
     PostMessage(kWmClose);

@@ -11,21 +11,14 @@
 #include "newsd/http/ClientAddress.h"
 #include "newsd/http/HttpServer.h"
 #include "newsd/store/NewsStore.h"
+#include "text/PercentCodec.h"
 
 namespace {
 
 constexpr const char* kPassword = "春の合言葉です";
 constexpr const char* kForm = "application/x-www-form-urlencoded";
 
-std::string Encode(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    char escape[4];
-    std::snprintf(escape, sizeof escape, "%%%02X", c);
-    out += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(escape);
-  }
-  return out;
-}
+std::string Encode(const std::string& text) { return PercentCodec::EncodeQueryValue(text); }
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -309,6 +302,40 @@ TEST_F(Console, RefusesItemsItCannotServeAndKeepsWhatWasTyped) {
   EXPECT_EQ(Post(session, path + "/delete", "csrf=" + session.csrf)->status, 404);
   EXPECT_TRUE(store->Item(question));
   EXPECT_EQ(Get(session, "/admin/questions/" + std::to_string(question))->status, 200);
+}
+
+// The console once stored any http or https link, and the mascot then would not open it: each
+// such link is refused now with what is wrong with it, and one the mascot opens is stored.
+TEST_F(Console, RefusesLinksTheMascotWouldNotOpenSayingWhy) {
+  const Signed session = SignIn();
+  const struct {
+    const char* link;
+    const char* reason;
+  } cases[] = {
+      {"ftp://mobbit.test/", "で始まるアドレス"},
+      {"https://mobbit.test/a\"b", "空白や制御文字"},
+      {"https://mobbit.test/あ", "空白や制御文字"},
+      {"https://mobbit.test/100%", "16 進数 2 桁"},
+      {"https://user:secret@mobbit.test/", "ユーザー名やパスワード"},
+      {"https://mobbit_test/", "ホスト名"},
+      {"https://mobbit.test:http/", "ポート番号"},
+  };
+  for (const auto& c : cases) {
+    const auto response = Post(session, "/admin/notices",
+                               NoticeForm(session, "新作", "告知", c.link, "2026-12-01T10:00"));
+    EXPECT_EQ(response->status, 400) << c.link;
+    EXPECT_NE(response->body.find(c.reason), std::string::npos) << c.link;
+  }
+  EXPECT_TRUE(store->Items(Feed::kNews).empty());
+
+  const std::string opened = "https://mobbit.test:8443/news/%E6%96%B0?id=1&p=2#top";
+  EXPECT_EQ(Post(session, "/admin/notices",
+                 NoticeForm(session, "新作", "告知", opened, "2026-12-01T10:00"))
+                ->status,
+            303);
+  const auto items = store->Items(Feed::kNews);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].link, opened);
 }
 
 TEST_F(Console, PagesAndFiltersTheAnswersAndExportsThemAll) {

@@ -15,26 +15,6 @@
 
 namespace {
 
-TEST(FormBody, DecodesPlusAndEscapesAndRefusesBrokenEscapes) {
-  const struct {
-    const char* text;
-    std::optional<std::string> decoded;
-  } cases[] = {
-      {"", ""},
-      {"a+b", "a b"},
-      {"%2B%2b", "++"},
-      {"%00%FF", std::string("\0\xff", 2)},
-      {"%3CNewLine%3E", "<NewLine>"},
-      {"%", std::nullopt},
-      {"%4", std::nullopt},
-      {"%4G", std::nullopt},
-      {"ab%", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormBody::Decode(c.text), c.decoded) << c.text;
-  }
-}
-
 TEST(FormBody, SplitsFieldsAndRefusesDuplicates) {
   using Fields = std::map<std::string, std::string>;
   EXPECT_EQ(FormBody::Parse("a=1&b=&c&&d=x=y&"),

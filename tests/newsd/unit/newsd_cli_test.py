@@ -61,6 +61,12 @@ with tempfile.TemporaryDirectory() as folder:
     # Links the mascot would not open, and text a feed cannot carry, are refused with the reason.
     for args, reason in ((["add-notice", "--db", db, "--category", "告知", "--title", "t", "--link",
                            "javascript:alert(1)"], "http"),
+                          (["add-notice", "--db", db, "--category", "告知", "--title", "t", "--link",
+                            "https://user@example.com/"], "user or password"),
+                          (["add-notice", "--db", db, "--category", "告知", "--title", "t", "--link",
+                            "https://example.com/a b"], "percent-encode"),
+                          (["add-notice", "--db", db, "--category", "告知", "--title", "t", "--link",
+                            "https://example.com:80a/"], "port"),
                           (["add-notice", "--db", db, "--category", "告知", "--title", "新作\ufffe"],
                            "U+FFFE"),
                           (["add-question", "--db", db, "--title", "好き\x0b"], "U+000B"),

@@ -6,22 +6,6 @@
 
 namespace {
 
-TEST(FormEncode, KeepsOnlyLettersDigitsAndThreeMarks) {
-  struct Case {
-    std::string text;
-    const char* encoded;
-  } cases[] = {
-      {"", ""},
-      {"aZ09-._", "aZ09-._"},
-      {"a b\r\n", "a+b%0D%0A"},
-      {"+~*%&=", "%2B%7E%2A%25%26%3D"},
-      {"\x82\xa0", "%82%A0"},  // あ: both bytes escaped
-      {"\x83\x5c", "%83%5C"},  // ソ: a trail byte that is "\" in ASCII
-      {std::string("\0", 1), "%00"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormEncode(c.text), c.encoded) << c.text;
-}
-
 TEST(CleanAnswer, RemovesTagsThenMarksLineFeeds) {
   struct Case {
     const char* answer;

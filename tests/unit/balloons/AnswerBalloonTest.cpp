@@ -12,6 +12,7 @@
 #include "answers/SendButton.h"
 #include "balloonparts/CMiddleBalloon.h"
 #include "platform/posix/CurlHttpClient.h"
+#include "text/PercentCodec.h"
 #include "unit/balloons/BalloonFixture.h"
 
 namespace balloontest {
@@ -194,8 +195,8 @@ TEST_F(AnswerBalloon, SendsThePlaceholderWhenTheFieldWasNeverFocused) {
   PressSend();
   auto received = server.ReceivedSoFar();
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].body,
-            "mode=write&question=Q%3F+%82%A0&answer=" + FormEncode(literals::kAnswerPlaceholder));
+  EXPECT_EQ(received[0].body, "mode=write&question=Q%3F+%82%A0&answer=" +
+                                  PercentCodec::EncodeForm(literals::kAnswerPlaceholder));
 }
 
 TEST_F(AnswerBalloon, AFailedPostWarnsAndKeepsTheBalloonAndTheText) {

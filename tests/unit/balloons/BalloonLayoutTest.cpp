@@ -17,30 +17,6 @@ std::string Repeat(const std::string& piece, int times) {
   return text;
 }
 
-TEST(BalloonLayout, OnlyWellFormedHttpAndHttpsUrlsAreWebLinks) {
-  for (const char* link :
-       {"http://a.example/", "https://a.example/", "http://a.example", "https://a.example:8443",
-        "http://127.0.0.1:80/news?id=1&p=2#top", "http://[::1]:8080/", "http://a.example/@user",
-        "http://a.example/%E3%81%82?q=a%20b", "https://a.example/(x);y=1,z*~'!$+"}) {
-    EXPECT_TRUE(IsWebLink(link)) << link;
-  }
-  for (const char* link :
-       {"", "HTTP://a.example/", "file:///etc/passwd", "javascript:x", " http://a.example/",
-        "mailto:a@b", "c:\\windows\\calc.exe", "http://", "http:///path", "http://:80/",
-        // Credentials, which a browser call would hand to the host.
-        "http://user:secret@a.example/", "https://user@a.example/", "http://a.example@b.example/",
-        // Blanks and control characters, and what only a percent sign should bring.
-        "http://a.example/a b", "http://a.example/\x7f", "http://a.example/\t",
-        "http://a.example/\r", "http://a.example/\nx", "http://a.example/\"&calc",
-        "http://a.example/<x>", "http://a.example/\x82\xa0", "http://a.example/%zz",
-        "http://a.example/%4",
-        // A host or port that is not one.
-        "http://a_b.example/", "http://a.example:/", "http://a.example:8o/", "http://[]/",
-        "http://[::1/", "http://[::1]x/", "http://a.example:123456/"}) {
-    EXPECT_FALSE(IsWebLink(link)) << link;
-  }
-}
-
 TEST(BalloonLayout, SpeechLinesFollowTheLengthUpToTheLinesThatShowText) {
   struct Case {
     std::string title;
