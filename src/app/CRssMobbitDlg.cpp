@@ -76,7 +76,6 @@ CRssMobbitDlg::CRssMobbitDlg(const AppServices& services, BalloonFactory& balloo
                              const MascotOptions& options, AppTrace& trace)
     : LayeredDialog(services.port),
       services_(services),
-      factory_(balloons),
       trace_(trace),
       options_(options),
       settingsFile_(options.settingsPath),

@@ -119,7 +119,6 @@ class CRssMobbitDlg : public LayeredDialog {
   bool PollsQuiet() const { return services_.quiet != nullptr && WantsTopmost(); }
 
   AppServices services_;
-  BalloonFactory& factory_;
   AppTrace& trace_;
   MascotOptions options_;
   SettingsFile settingsFile_;
