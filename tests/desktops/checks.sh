@@ -30,11 +30,9 @@ dk_own_faults() {  # dk_own_faults DESKTOP
       mouse+=" nor any after it, can run there"
       local keyboard="weston gives no X window the keyboard (the X focus stays PointerRoot):"
       keyboard+=" there is nothing to keep"
-      own_faults=([balloonfocus]=$keyboard [secondfocus]=$keyboard [clickthrough]=$mouse
-        [drag]=$mouse [hide]=$mouse [second]=$mouse [secondplace]=$mouse [secondskip]=$mouse
-        [secondswitcher]=$mouse [ontop]=$mouse [ontopsecond]=$mouse [ontopplace]=$mouse
-        [ontopskip]=$mouse [ontopswitcher]=$mouse [ontopfocus]=$keyboard [quit]=$mouse
-        [settings]=$mouse)
+      own_faults=([balloonfocus]=$keyboard [focus2]=$keyboard [clickthrough]=$mouse
+        [drag]=$mouse [hide]=$mouse [second]=$mouse [skip2]=$mouse [ontop]=$mouse
+        [quit]=$mouse [settings]=$mouse)
       ;;
   esac
 }
@@ -180,8 +178,6 @@ dk_ended() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
 # decimal; nothing for a window that is gone.
 dk_and_frame() {
   local id=$1 parent root
-  # Without an id xwininfo would wait for a click on the screen.
-  [ -n "$id" ] && [ "$id" != 0 ] || return 0
   root=$(xwininfo -root -int 2>/dev/null | awk '/Window id:/ {print $4}')
   echo "$id"
   for _ in 1 2 3 4 5 6; do
@@ -248,122 +244,6 @@ dk_windows() {  # what a failed check saw: every window of ours, mapped or not, 
     echo "       window $id: $(dk_geometry "$id")$(xwininfo -id "$id" 2>/dev/null | awk '/Map State/ {print ", " $NF}')"
   done
 }
-# Every value _NET_WM_STATE takes on every window of ours, from now until the program ends,
-# into FILE as "WINDOW STATE" lines: a state a window manager sets and someone takes back between
-# two looks is written too. New windows are found within a tenth of a second, and each spy says
-# the state it finds first. The spies' ids go to FILE.pids.
-dk_watch_states() {  # dk_watch_states PID FILE
-  (
-    declare -A spied=()
-    while kill -0 "$1" 2>/dev/null; do
-      for id in $(xdotool search --pid "$1" 2>/dev/null); do
-        [ -n "${spied[$id]:-}" ] && continue
-        spied[$id]=1
-        stdbuf -oL xprop -spy -id "$id" _NET_WM_STATE 2>/dev/null > >(sed -u "s/^/$id /" >>"$2") &
-        echo $! >>"$2.pids"
-      done
-      sleep 0.1
-    done
-  ) &
-  pids+=($!)
-}
-dk_end_state_watch() {  # dk_end_state_watch FILE
-  local spy
-  for spy in $(cat "$1.pids" 2>/dev/null); do kill "$spy" 2>/dev/null; done
-}
-# No window of ours has asked for attention so far (the window manager's answer to a refused
-# activation, which desktops show as a banner or a highlighted entry).
-dk_never_attention() {  # dk_never_attention FILE
-  [ -s "$1" ] && ! grep -q DEMANDS_ATTENTION "$1"
-}
-dk_attention_seen() { grep DEMANDS_ATTENTION "$1" | sort -u | head -3 | sed 's/^/       /'; }
-kwin_script() {  # kwin_script FILE NAME: runs a KWin script once; its print()s go to wm.log
-  local id
-  id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.loadScript string:"$1" string:"$2" 2>/dev/null |
-    awk '/int32/ {print $2}')
-  [ -n "$id" ] && [ "$id" -ge 0 ] || return 1
-  dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
-    org.kde.kwin.Script.run >/dev/null 2>&1 || dbus-send --session --print-reply \
-    --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null 2>&1
-}
-kwin_script_end() {  # kwin_script_end NAME
-  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.unloadScript string:"$1" >/dev/null 2>&1
-}
-# The windows of ours that the desktop's window switcher (Alt+Tab) or its window list offers,
-# one a line, asked of the desktop itself: the windows GNOME Shell's Alt+Tab and window lists
-# do not skip; KWin's windows not skipped by its switcher, task bar or pager. Status 1 when the
-# desktop did not answer.
-dk_switcher_askable() { [[ " gnome-wayland kwin kwin-wayland " == *" $1 "* ]]; }
-dk_switcher_ours() {  # dk_switcher_ours DESKTOP PID
-  local answer tag
-  case $1 in
-    gnome-wayland)
-      # As its Alt+Tab gathers them (an attached dialog stands for its parent), and its lists.
-      answer=$(gnome_shell "global.display.get_tab_list(imports.gi.Meta.TabList.NORMAL_ALL, null)
-        .map(w => w.is_attached_dialog() ? w.get_transient_for() : w)
-        .concat(global.get_window_actors().map(a => a.meta_window))
-        .filter(w => w && !w.skip_taskbar && w.get_pid() == $2)
-        .map(w => w.get_description()).join(' ')")
-      [[ $answer == "(true, '"* ]] || return 1
-      answer=${answer#(true, \'}
-      answer=${answer%\')}
-      # The shell answers in JSON: a string comes quoted.
-      answer=${answer#\"}
-      answer=${answer%\"}
-      [ -z "$answer" ] || tr ' ' '\n' <<<"$answer" | sort -u
-      ;;
-    kwin | kwin-wayland)
-      # A name of its own each time (KWin loads no second script of a name it knows), which
-      # $RANDOM would not give: the calls run in subshells of one state.
-      tag="mobbit-switcher-$(date +%s%N)"
-      printf '%s\n' "const ours = workspace.clientList().filter(w => w.pid == $2);" \
-        "for (const w of ours) {" \
-        "  if (!w.skipSwitcher || !w.skipTaskbar || !w.skipPager)" \
-        "    print('$tag window ' + w.windowId + ' ' + w.skipSwitcher + w.skipTaskbar + w.skipPager);" \
-        "}" "print('$tag asked ' + ours.length);" >"$work/$tag.js"
-      kwin_script "$work/$tag.js" "$tag" || return 1
-      dk_until 10 grep -q "$tag asked" "$work/wm.log"
-      local answered=$?
-      kwin_script_end "$tag"
-      [ $answered -eq 0 ] || return 1
-      # None listed is the answer hoped for, not a failure.
-      grep -o "$tag window .*" "$work/wm.log" | cut -d' ' -f3- || true
-      ;;
-  esac
-}
-dk_switcher_skips() {  # dk_switcher_skips DESKTOP PID: none of ours is offered
-  local listed status
-  dk_switcher_askable "$1" || return 0
-  listed=$(dk_switcher_ours "$1" "$2")
-  status=$?
-  [ $status -eq 0 ] && [ -z "$listed" ] && return 0
-  [ $status -eq 0 ] || echo "       the desktop did not answer"
-  [ $status -eq 0 ] && echo "       listed: $(tr '\n' ' ' <<<"$listed")"
-  return 1
-}
-# After a restore: the mascot is back where it was hidden, out of the task lists and the
-# switcher, the keyboard still with the terminal, and no window of ours asked for attention.
-dk_restored() {  # dk_restored TAG HOW PID "X Y"
-  local tag=$1 how=$2 pid=$3 place=$4 at asked="asked of the desktop"
-  dk_until 3 dk_mascot_at "$pid" "$place"
-  at=$(dk_geometry "$(dk_mascot "$pid")")
-  # Where the mascot was never seen before the hide, nothing can be back in its place.
-  dk_check "${tag}place" "$how: back where it was hidden ($place -> ${at% * *})" \
-    test -n "$place" -a "${at% * *}" = "$place"
-  dk_mascot_at "$pid" "$place" || dk_windows "$pid"
-  dk_check "${tag}skip" "$how: not in the task list or the pager, no urgency" \
-    dk_shown_unlisted "$pid"
-  dk_switcher_askable "$desktop_name" ||
-    asked="this desktop cannot be asked: its hints checked above"
-  dk_check "${tag}switcher" "$how: not in the window switcher ($asked)" \
-    dk_switcher_skips "$desktop_name" "$pid"
-  dk_check "${tag}focus" "$how: the keyboard stayed with the terminal" dk_kept_keyboard
-  dk_check "${tag}attention" "$how: no window of ours asked for attention so far" \
-    dk_never_attention "$states"
-  dk_never_attention "$states" || dk_attention_seen "$states"
-}
 dk_shown() { [ -n "$(dk_mascot "$1")" ]; }
 dk_hidden() { [ -z "$(dk_mascot "$1")" ]; }
 dk_shown_unlisted() { dk_shown "$1" && dk_states_ok "$1"; }
@@ -384,8 +264,6 @@ desktop_checks() {  # desktop_checks NAME
   "$program" --demo >"$work/mascot.log" 2>&1 &
   pid=$!
   pids+=($pid)
-  local states=$work/states
-  dk_watch_states $pid "$states"
   dk_until 10 dk_shown $pid
   mascot=$(dk_mascot $pid)
   dk_check placed "the mascot shows at 300 x 210 at the bottom right without a frame" \
@@ -440,8 +318,6 @@ desktop_checks() {  # desktop_checks NAME
   # 隠す with the balloon open, then a second start brings it back. Where the mascot was never
   # found (placed elsewhere) it cannot be seen to hide, nor where the program has gone.
   mascot=$(dk_mascot $pid)
-  local place
-  place=$(dk_geometry "${mascot:-0}" | cut -d' ' -f1-2)
   dk_menu $pid "$mascot" Down Return
   dk_check hide "隠す hides the mascot with the balloon open" \
     test -n "$mascot" -a -n "$(dk_until 5 dk_hidden $pid && ! dk_ended $pid && echo hidden)"
@@ -451,7 +327,9 @@ desktop_checks() {  # desktop_checks NAME
   pids+=($!)
   dk_check second "a second start shows it again" dk_until 5 dk_shown $pid
   sleep 1
-  dk_restored second "after a second start" $pid "$place"
+  mascot=$(dk_mascot $pid)
+  dk_check skip2 "after hide and show still not in the task list, no urgency" dk_shown_unlisted $pid
+  dk_check focus2 "the restored mascot took no focus" dk_kept_keyboard
   dk_shot "$shot-restored"
 
   # 常に手前に表示 on, then a maximised window is opened and clicked: the mascot stays above it.
@@ -472,19 +350,6 @@ desktop_checks() {  # desktop_checks NAME
   kill $cover 2>/dev/null
   sleep 0.5
 
-  # Hidden and brought back while 常に手前に表示 is on: the same window, as it was.
-  xdotool mousemove 30 30 click 1
-  mascot=$(dk_mascot $pid)
-  place=$(dk_geometry "${mascot:-0}" | cut -d' ' -f1-2)
-  dk_menu $pid "$mascot" Down Return
-  dk_until 5 dk_hidden $pid
-  "$program" >"$work/third.log" 2>&1 &
-  pids+=($!)
-  dk_check ontopsecond "a second start shows it again with 常に手前に表示 on" dk_until 5 dk_shown $pid
-  sleep 1
-  dk_restored ontop "after a second start with 常に手前に表示 on" $pid "$place"
-  mascot=$(dk_mascot $pid)
-
   # A StatusNotifier tray (Xfce's panel here): its click is Activate, and its menu is ours.
   local item
   item=$(dk_tray_item)
@@ -499,31 +364,21 @@ desktop_checks() {  # desktop_checks NAME
       --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' 2>&1)
     dk_check traymenu "the tray icon exports its menu (表示, 終了)" \
       bash -c "grep -q '表示' <<<\"\$1\" && grep -q '終了' <<<\"\$1\"" _ "$layout"
-    place=$(dk_geometry "$(dk_mascot $pid)" | cut -d' ' -f1-2)
     dk_menu $pid "$mascot" Down Return
     dk_until 5 dk_hidden $pid
     gdbus call --session --dest "$service" --object-path "$path" \
       --method org.kde.StatusNotifierItem.Activate 0 0 >/dev/null 2>&1
     dk_check trayclick "a click on the tray icon (Activate) shows the hidden mascot" \
       dk_until 5 dk_shown $pid
-    sleep 1
-    dk_restored trayclick "after the tray icon's click" $pid "$place"
     mascot=$(dk_mascot $pid)
-    place=$(dk_geometry "${mascot:-0}" | cut -d' ' -f1-2)
     dk_menu $pid "$mascot" Down Return
     dk_until 5 dk_hidden $pid
     show=$(grep -o "([0-9]*, {[^}]*'label': <'表示'>" <<<"$layout" | grep -o '^([0-9]*' | tr -d '(')
     gdbus call --session --dest "$service" --object-path /MenuBar \
       --method com.canonical.dbusmenu.Event "${show:-0}" clicked '<0>' 0 >/dev/null 2>&1
     dk_check traymenushow "the tray menu's 表示 shows it" dk_until 5 dk_shown $pid
-    sleep 1
-    dk_restored traymenu "after the tray menu's 表示" $pid "$place"
     mascot=$(dk_mascot $pid)
   fi
-
-  dk_check attention "no window of ours asked for attention while the program ran" \
-    dk_never_attention "$states"
-  dk_never_attention "$states" || dk_attention_seen "$states"
 
   local running=0
   dk_ended $pid || running=1
@@ -539,5 +394,4 @@ desktop_checks() {  # desktop_checks NAME
   dk_until 5 dk_ended $pid
   dk_check settings "終了 writes the settings" test -s "$settings"
   dk_check alive2 "the window manager is alive at the end" dk_desktop_alive
-  dk_end_state_watch "$states"
 }

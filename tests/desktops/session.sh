@@ -6,8 +6,6 @@
 # `pids` and end_processes, as the bare X server's checks keep them.
 source tests/desktop/xsession.sh
 
-kwin_script_log="kwin_scripting.debug=true;js.debug=true;qml.debug=true"
-
 # The window manager's command line for a desktop, or nothing when it is not installed.
 desktop_command() {
   case $1 in
@@ -90,8 +88,7 @@ start_desktop() {  # start_desktop NAME
     return 1
   fi
   export DISPLAY=":$(head -1 "$work/display")"
-  # KWin's scripts print to its log, where the checks read what they asked (see checks.sh).
-  KWIN_COMPOSE=O2 QT_LOGGING_RULES=$kwin_script_log $command >"$work/wm.log" 2>&1 &
+  KWIN_COMPOSE=O2 $command >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
   case $1 in
@@ -288,7 +285,7 @@ start_kwin_wayland() {  # start_kwin_wayland COMMAND
   binary=$(command -v kwin_wayland)
   cp "$binary" "$work/kwin_wayland"
   # shellcheck disable=SC2016 # expanded by the session command's shell
-  QT_LOGGING_RULES=$kwin_script_log "$work/kwin_wayland" ${1#kwin_wayland} --exit-with-session \
+  "$work/kwin_wayland" ${1#kwin_wayland} --exit-with-session \
     "sh -c 'echo \$DISPLAY \$XAUTHORITY >$work/session; while [ -d $work ]; do sleep 1; done'" \
     >"$work/wm.log" 2>&1 &
   wm_pid=$!

@@ -33,18 +33,6 @@ class Win32PortTest : public ::testing::Test {
     }
   }
   void Pump() { port.PumpMessages(); }
-  // Another program's window, in the foreground and with the keyboard; null when it is not.
-  HWND OtherProgramInFront() {
-    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300,
-                                 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (other == nullptr) return nullptr;
-    SetForegroundWindow(other);
-    ::SetFocus(other);
-    Pump();
-    if (GetForegroundWindow() == other) return other;
-    DestroyWindow(other);
-    return nullptr;
-  }
   HWND Native(const Window& w) { return static_cast<HWND>(port.NativeWindow(w.Handle())); }
   int IndexOf(const std::string& line) {
     auto it = std::find(log.begin(), log.end(), line);
@@ -383,33 +371,15 @@ TEST_F(Win32PortTest, OnlyOneHolderOfTheInstanceLockAtATime) {
   EXPECT_TRUE(third);
 }
 
-TEST_F(Win32PortTest, AHiddenMascotBroughtBackLeavesTheForegroundAndTheKeyboardWhereTheyWere) {
-  LoggingWindow mascot(port, log, "mascot");
-  ASSERT_TRUE(mascot.Create(WindowKind::kLayeredToolWindow, WindowHandle{}));
-  port.Show(mascot.Handle(), true);
-  Pump();
-  port.Show(mascot.Handle(), false);
-  HWND other = OtherProgramInFront();
-  ASSERT_NE(other, nullptr);
-
-  // As "表示" does: brought to the front, then shown.
-  port.SetForeground(mascot.Handle());
-  port.Show(mascot.Handle(), true);
-  Pump();
-  EXPECT_TRUE(IsWindowVisible(Native(mascot)));
-  EXPECT_EQ(GetForegroundWindow(), other);
-  EXPECT_EQ(GetFocus(), other);
-  // Above the other program's window all the same.
-  HWND above = GetWindow(other, GW_HWNDPREV);
-  while (above != nullptr && above != Native(mascot)) above = GetWindow(above, GW_HWNDPREV);
-  EXPECT_EQ(above, Native(mascot));
-  mascot.DestroyWindow();
-  DestroyWindow(other);
-}
-
 TEST_F(Win32PortTest, AQuestionsEntryBoxOpensWithoutTakingTheForegroundOrTheKeyboard) {
-  HWND other = OtherProgramInFront();
+  // Another program's window, in the foreground and with the keyboard.
+  HWND other = CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  ::SetFocus(other);
+  Pump();
+  ASSERT_EQ(GetForegroundWindow(), other);
 
   EditBox box(port, Rect{100, 200, 400, 300});
   ASSERT_TRUE(box.Create(WindowHandle{}));

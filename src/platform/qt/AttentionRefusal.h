@@ -1,8 +1,7 @@
 #pragma once
-// Takes back the "demands attention" state should a window manager still put it on one of the
-// program's windows (mutter and KWin do on a window they refused to place on top; MapStamp is
-// what keeps them from refusing): the mascot and its balloons never ask for the user's
-// attention. Does nothing off X11.
+// Takes back the "demands attention" state a window manager puts on the program's windows when
+// it maps them without focus (mutter does so a moment after the map, KWin at once): the mascot
+// and its balloons never ask for the user's attention. Does nothing off X11.
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
 

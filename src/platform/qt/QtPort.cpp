@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "platform/qt/AttentionRefusal.h"
-#include "platform/qt/MapStamp.h"
 #include "platform/qt/QtPeer.h"
 #include "platform/qt/TopmostKeeper.h"
 #include "platform/qt/X11WindowState.h"
@@ -90,7 +89,6 @@ QtPort::QtPort(const Codepage& codepage)
                    [this] { SendToTopLevel(kWmDisplayChange, 0); });
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (app == nullptr) return;
-  mapStamp_ = std::make_unique<MapStamp>([this] { MapShown(); });
   attentionRefusal_ = std::make_unique<AttentionRefusal>();
   app->installNativeEventFilter(attentionRefusal_.get());
   if (X11WindowState::BypassesWindowManager()) {
@@ -280,10 +278,6 @@ void QtPort::Show(WindowHandle handle, bool visible) {
 void QtPort::ScheduleMap() {
   if (mapPending_) return;
   mapPending_ = true;
-  if (mapStamp_) {
-    mapStamp_->Ask();
-    return;
-  }
   QMetaObject::invokeMethod(
       mailbox_.get(), [this] { MapShown(); }, Qt::QueuedConnection);
 }
@@ -314,12 +308,6 @@ void QtPort::MapShown() {
     if (owner != nullptr && !owner->peer->isVisible()) continue;
     // Window managers drop these states when a window is withdrawn: set before every map.
     X11WindowState::ApplyShowState(*rec.peer, rec.topmost);
-    // Mapped with the time MapStamp just brought, as a window the user asked for: placed and
-    // raised at once, never refused and then marked as wanting attention. Only the entry box
-    // could take the keyboard, and it must not on its own: it says it wants no activation.
-    if (QWindow* window = rec.peer->windowHandle()) {
-      window->setProperty("_q_showWithoutActivating", rec.kind == WindowKind::kEditHost);
-    }
     rec.peer->setVisible(true);
     X11WindowState::WithdrawAttention(*rec.peer);
     mapped.push_back(rec.handle);
@@ -354,10 +342,12 @@ void QtPort::SetTopmost(WindowHandle handle, bool topmost) {
   Record* rec = Lookup(handle);
   if (!rec) return;
   rec->topmost = topmost;
-  // Asked of the window manager directly: a change of Qt's stay-on-top flag makes Qt replace the
-  // native window at its next show, and the new one would come back without our hints, placed
-  // by the window manager. A hidden window gets the state with the others before its map.
-  if (rec->peer->isVisible()) X11WindowState::SetAbove(*rec->peer, topmost);
+  // Through the QWindow, which changes the hint of a mapped window in place; the widget's own
+  // setWindowFlags would hide and recreate it.
+  if (QWindow* w = rec->peer->windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, topmost);
+  // Qt writes the window type again with the flags.
+  X11WindowState::Prepare(*rec->peer, static_cast<bool>(rec->owner),
+                          rec->kind == WindowKind::kEditHost);
   RaiseWithOwned(handle);
 }
 

@@ -21,7 +21,6 @@
 #include "window/WindowOwnership.h"
 
 class AttentionRefusal;
-class MapStamp;
 class TopmostKeeper;
 class QEventLoop;
 class QMenu;
@@ -153,7 +152,6 @@ class QtPort final : public Port {
   SystemClock clock_;
   QIcon icon_;
   std::unique_ptr<Mailbox> mailbox_;
-  std::unique_ptr<MapStamp> mapStamp_;
   std::unique_ptr<AttentionRefusal> attentionRefusal_;
   std::unique_ptr<TopmostKeeper> topmostKeeper_;
   // Screen signals come in bursts (a monitor added reports its geometry, its DPI and the others'

@@ -141,10 +141,7 @@ void X11WindowState::ApplyShowState(QWidget& widget, bool above) {
   xcb_flush(connection);
 }
 
-namespace {
-
-// Asks the window manager to add or remove a state of a mapped window.
-void ChangeState(QWidget& widget, bool add, const char* state) {
+void X11WindowState::WithdrawAttention(QWidget& widget) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -154,25 +151,14 @@ void ChangeState(QWidget& widget, bool add, const char* state) {
   message.window = static_cast<xcb_window_t>(widget.winId());
   message.type = Atom(connection, "_NET_WM_STATE");
   constexpr std::uint32_t kRemove = 0;
-  constexpr std::uint32_t kAdd = 1;
   constexpr std::uint32_t kFromApplication = 1;
-  message.data.data32[0] = add ? kAdd : kRemove;
-  message.data.data32[1] = Atom(connection, state);
+  message.data.data32[0] = kRemove;
+  message.data.data32[1] = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
   message.data.data32[3] = kFromApplication;
   xcb_send_event(connection, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
-}
-
-}  // namespace
-
-void X11WindowState::SetAbove(QWidget& widget, bool above) {
-  ChangeState(widget, above, "_NET_WM_STATE_ABOVE");
-}
-
-void X11WindowState::WithdrawAttention(QWidget& widget) {
-  ChangeState(widget, false, "_NET_WM_STATE_DEMANDS_ATTENTION");
 }
 
 std::uint32_t X11WindowState::StateAtom() {

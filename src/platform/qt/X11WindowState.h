@@ -35,9 +35,6 @@ void SetKeyboardOnClick(QWidget& widget, bool onClick);
 // for attention. Window managers drop these states when a window is withdrawn.
 void ApplyShowState(QWidget& widget, bool above);
 
-// For a mapped window: the window manager keeps it above other windows, or no longer.
-void SetAbove(QWidget& widget, bool above);
-
 // Right after a map: a window manager that marks every window it did not activate as wanting
 // attention (KWin does) hears that this one does not.
 void WithdrawAttention(QWidget& widget);

@@ -224,16 +224,7 @@ bool Win32Port::IsTopmost(WindowHandle handle) const {
 }
 
 void Win32Port::SetForeground(WindowHandle handle) {
-  Peer* peer = Lookup(handle);
-  if (peer == nullptr) return;
-  // Brought up, not activated: a mascot shown again from the tray (whose click lets the program
-  // take the foreground) would take the keyboard from the user's window. Only the entry box is
-  // ever meant to have it.
-  if (peer->kind == WindowKind::kEditHost) {
-    SetForegroundWindow(peer->hwnd);
-    return;
-  }
-  SetWindowPos(peer->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (Peer* peer = Lookup(handle)) SetForegroundWindow(peer->hwnd);
 }
 
 bool Win32Port::Post(WindowHandle handle, MessageId msg, WParam w, LParam l) {
